@@ -1,0 +1,1 @@
+// Keeps every library buildable while some of its folders are still empty.

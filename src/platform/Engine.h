@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "platform/core/ObjectLifecycle.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/render/Screen.h"
+#include "platform/routine/RoutineScheduler.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/Log.h"
+#include "platform/services/Random.h"
+
+namespace ym {
+
+class Physics;
+class AnimationSystem;
+class ParticleWorld;
+class UISystem;
+class AudioBackend;
+class Vibrator;
+class AnalyticsSink;
+class KeyValueStore;
+
+// Draws a frame; the window build installs one, headless runs have none.
+class FrameRenderer {
+public:
+    virtual ~FrameRenderer() = default;
+    virtual void Render() = 0;
+};
+
+struct EngineOptions {
+    int screenWidth = 720;
+    int screenHeight = 1600;
+    std::filesystem::path resourceRoot = YM_RESOURCE_DIR;
+    uint64_t seed = 1;
+};
+
+// The engine: owns every subsystem and runs the frame. Exactly one exists at a time; game code reaches
+// it through Engine::Current() and the static facades (Time, Input, Log, Random, ...).
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // Runs one frame with `unscaledDt` seconds of real time, in this order:
+    //  1 time  2 pending scene loads  3 starts  4 input and taps  5 physics steps (with their
+    //  routines)  6 updates  7 frame and time routines  8 animations and particles  9 late updates
+    //  10 render  11 deferred destruction.
+    void Step(float unscaledDt);
+
+    TimeState& time() { return m_Time; }
+    ObjectLifecycle& lifecycle() { return *m_Lifecycle; }
+    RoutineScheduler& routines() { return *m_Routines; }
+    SceneManager& scenes() { return *m_Scenes; }
+    Resources& resources() { return m_Resources; }
+    InputState& input() { return m_Input; }
+    ScreenState& screen() { return m_Screen; }
+    Physics& physics() { return *m_Physics; }
+    AnimationSystem& animation() { return *m_Animation; }
+    ParticleWorld& particles() { return *m_Particles; }
+    UISystem& ui() { return *m_UI; }
+    RandomSource& random() { return m_Random; }
+    LogSink& log() { return *m_Log; }
+    AudioBackend& audio() { return *m_Audio; }
+    Vibrator& vibrator() { return *m_Vibrator; }
+    AnalyticsSink& analytics() { return *m_Analytics; }
+    KeyValueStore& store() { return *m_Store; }
+
+    // Backends: each starts as a recording (or in-memory) one; hosts replace them.
+    void SetLog(std::unique_ptr<LogSink> log);
+    void SetAudio(std::unique_ptr<AudioBackend> audio);
+    void SetVibrator(std::unique_ptr<Vibrator> vibrator);
+    void SetAnalytics(std::unique_ptr<AnalyticsSink> analytics);
+    void SetStore(std::unique_ptr<KeyValueStore> store);
+    void SetRenderer(FrameRenderer* renderer) { m_Renderer = renderer; }
+
+private:
+    void DispatchInput();
+    void RunPhysics();
+
+    TimeState m_Time;
+    std::unique_ptr<RoutineScheduler> m_Routines;
+    std::unique_ptr<ObjectLifecycle> m_Lifecycle;
+    std::unique_ptr<SceneManager> m_Scenes;
+    Resources m_Resources;
+    InputState m_Input;
+    ScreenState m_Screen;
+    RandomSource m_Random;
+    std::unique_ptr<LogSink> m_Log;
+    std::unique_ptr<AudioBackend> m_Audio;
+    std::unique_ptr<Vibrator> m_Vibrator;
+    std::unique_ptr<AnalyticsSink> m_Analytics;
+    std::unique_ptr<KeyValueStore> m_Store;
+    std::unique_ptr<Physics> m_Physics;
+    std::unique_ptr<AnimationSystem> m_Animation;
+    std::unique_ptr<ParticleWorld> m_Particles;
+    std::unique_ptr<UISystem> m_UI;
+    FrameRenderer* m_Renderer = nullptr;
+    float m_PhysicsAccumulator = 0.0f;
+    bool m_FirstPhysicsStepDone = false;
+};
+
+}  // namespace ym

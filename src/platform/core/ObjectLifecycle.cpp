@@ -1,0 +1,207 @@
+#include "platform/core/ObjectLifecycle.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/Find.h"
+#include "platform/core/SceneObject.h"
+#include "platform/routine/RoutineScheduler.h"
+
+namespace ym {
+
+namespace detail {
+std::vector<Component*>& FindScratch() {
+    static std::vector<Component*> scratch;
+    return scratch;
+}
+}  // namespace detail
+
+ObjectLifecycle::ObjectLifecycle(RoutineScheduler& routines) : m_Routines(routines) {}
+
+ObjectLifecycle::~ObjectLifecycle() = default;
+
+void ObjectLifecycle::BeginBatch() { ++m_BatchDepth; }
+
+void ObjectLifecycle::EndBatch() {
+    assert(m_BatchDepth > 0);
+    if (--m_BatchDepth > 0) return;
+    std::vector<Component*> created;
+    created.swap(m_BatchCreated);
+    for (Component* c : created) {
+        const Ref<Component> alive(c);
+        // An earlier OnCreate of the batch may have destroyed it already.
+        if (alive && !c->m_Created && !c->isDestroying() && c->sceneObject().activeInHierarchy()) CreateNow(c);
+    }
+}
+
+void ObjectLifecycle::OnComponentAdded(Component* c, std::type_index type, bool updates, bool lateUpdates) {
+    c->m_Serial = NextSerial();
+    c->m_Updates = updates;
+    c->m_LateUpdates = lateUpdates;
+    m_Index.Add(c, type);
+    if (updates) m_Updaters.push_back(c);
+    if (lateUpdates) m_LateUpdaters.push_back(c);
+    m_StartQueue.push_back(c);
+    if (m_BatchDepth > 0) {
+        m_BatchCreated.push_back(c);
+    } else if (c->sceneObject().activeInHierarchy()) {
+        CreateNow(c);
+    }
+}
+
+void ObjectLifecycle::OnActivated(SceneObject& object) {
+    if (!object.activeInHierarchy()) return;
+    std::vector<Component*> pending;
+    std::vector<SceneObject*> stack{&object};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy()) continue;
+        for (auto& c : o->m_Components)
+            if (!c->m_Created && !c->isDestroying()) pending.push_back(c.get());
+        for (auto it = o->m_Children.rbegin(); it != o->m_Children.rend(); ++it) stack.push_back(it->get());
+    }
+    if (m_BatchDepth > 0) {
+        m_BatchCreated.insert(m_BatchCreated.end(), pending.begin(), pending.end());
+        return;
+    }
+    for (Component* c : pending) {
+        const Ref<Component> alive(c);
+        if (alive && !c->m_Created && c->sceneObject().activeInHierarchy()) CreateNow(c);
+    }
+}
+
+void ObjectLifecycle::CreateNow(Component* c) {
+    c->m_Created = true;
+    c->OnCreate();
+}
+
+void ObjectLifecycle::RunStarts() {
+    if (m_StartQueue.empty()) return;
+    m_Snapshot.assign(m_StartQueue.begin(), m_StartQueue.end());
+    m_StartQueue.clear();
+    for (Component* c : m_Snapshot) {
+        if (c->isDestroying()) continue;
+        if (c->m_Created && c->isActiveAndEnabled()) {
+            c->m_Started = true;
+            c->OnStart();
+        } else {
+            // Not active yet: it starts in the first frame in which it is.
+            m_StartQueue.push_back(c);
+        }
+    }
+    m_Snapshot.clear();
+}
+
+void ObjectLifecycle::RunUpdates() {
+    m_Snapshot.assign(m_Updaters.begin(), m_Updaters.end());
+    for (Component* c : m_Snapshot)
+        if (c->m_Started && !c->isDestroying() && c->isActiveAndEnabled()) c->OnUpdate();
+    m_Snapshot.clear();
+}
+
+void ObjectLifecycle::RunLateUpdates() {
+    m_Snapshot.assign(m_LateUpdaters.begin(), m_LateUpdaters.end());
+    for (Component* c : m_Snapshot)
+        if (c->m_Started && !c->isDestroying() && c->isActiveAndEnabled()) c->OnLateUpdate();
+    m_Snapshot.clear();
+}
+
+void ObjectLifecycle::RequestDestroy(SceneObject& object) {
+    if (object.m_DestroyRequested) return;
+    object.m_DestroyRequested = true;
+    m_DestroyObjects.push_back(object.id());
+}
+
+void ObjectLifecycle::RequestDestroy(Component& component) {
+    if (component.isDestroying()) return;
+    component.m_DestroyRequested = true;
+    m_DestroyComponents.push_back(component.id());
+}
+
+void ObjectLifecycle::CollectForDestroy(SceneObject& object, std::vector<Component*>& out) {
+    object.m_DestroyRequested = true;
+    for (auto& c : object.m_Components) {
+        if (c->m_Serial == 0) continue;  // already collected
+        c->m_DestroyRequested = true;
+        out.push_back(c.get());
+    }
+    for (auto& child : object.m_Children) CollectForDestroy(*child, out);
+}
+
+void ObjectLifecycle::ForgetComponent(Component* c) {
+    m_Routines.StopAllOwnedBy(c->id());
+    m_Index.Remove(c);
+    c->m_Serial = 0;  // marks it as forgotten; the lists drop it in Compact
+    m_NeedsCompact = true;
+}
+
+void ObjectLifecycle::Compact() {
+    if (!m_NeedsCompact) return;
+    auto gone = [](const Component* c) { return c->m_Serial == 0; };
+    std::erase_if(m_StartQueue, gone);
+    std::erase_if(m_Updaters, gone);
+    std::erase_if(m_LateUpdaters, gone);
+    std::erase_if(m_BatchCreated, gone);
+    m_NeedsCompact = false;
+}
+
+void ObjectLifecycle::RunDestroyHooks(const std::vector<Component*>& dying) {
+    // Only components that were created get the matching destruction hook.
+    for (Component* c : dying)
+        if (c->m_Created) c->OnDestroy();
+}
+
+void ObjectLifecycle::FlushDestroys() {
+    // OnDestroy hooks may ask for more destructions; they are carried out in the same flush.
+    for (int guard = 0; guard < 64 && (!m_DestroyObjects.empty() || !m_DestroyComponents.empty()); ++guard) {
+        std::vector<ObjectId> objects;
+        std::vector<ObjectId> components;
+        objects.swap(m_DestroyObjects);
+        components.swap(m_DestroyComponents);
+
+        std::vector<Component*> dying;
+        std::vector<SceneObject*> roots;
+        for (ObjectId id : objects) {
+            auto* o = static_cast<SceneObject*>(Object::Resolve(id));
+            if (!o) continue;
+            roots.push_back(o);
+        }
+        // An object whose ancestor dies too is deleted with that ancestor.
+        std::erase_if(roots, [&](SceneObject* o) {
+            for (SceneObject* p = o->parent(); p; p = p->parent())
+                if (std::find(roots.begin(), roots.end(), p) != roots.end()) return true;
+            return false;
+        });
+        for (SceneObject* o : roots) CollectForDestroy(*o, dying);
+        std::vector<Component*> lone;
+        for (ObjectId id : components) {
+            auto* c = static_cast<Component*>(Object::Resolve(id));
+            if (!c || c->sceneObject().m_DestroyRequested) continue;
+            lone.push_back(c);
+            dying.push_back(c);
+        }
+
+        RunDestroyHooks(dying);
+        for (Component* c : dying) ForgetComponent(c);
+        Compact();
+
+        for (SceneObject* o : roots) {
+            std::unique_ptr<SceneObject> owned = o->Detach();
+            owned.reset();
+        }
+        for (Component* c : lone) c->sceneObject().RemoveComponent(c).reset();
+    }
+}
+
+void ObjectLifecycle::DestroyNow(std::unique_ptr<SceneObject> object) {
+    if (!object) return;
+    std::vector<Component*> dying;
+    CollectForDestroy(*object, dying);
+    RunDestroyHooks(dying);
+    for (Component* c : dying) ForgetComponent(c);
+    Compact();
+    object.reset();
+}
+
+}  // namespace ym

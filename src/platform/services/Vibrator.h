@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+namespace ym {
+
+// The device's vibrator.
+class Vibrator {
+public:
+    virtual ~Vibrator() = default;
+    virtual void Pulse(int milliseconds) = 0;
+};
+
+// Keeps every pulse asked for (headless runs and tests).
+class RecordingVibrator : public Vibrator {
+public:
+    void Pulse(int milliseconds) override { m_Pulses.push_back(milliseconds); }
+    const std::vector<int>& pulses() const { return m_Pulses; }
+
+private:
+    std::vector<int> m_Pulses;
+};
+
+}  // namespace ym
