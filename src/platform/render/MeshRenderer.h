@@ -1,0 +1,46 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/render/Material.h"
+
+namespace ym {
+
+// Draws the object's MeshFilter mesh with a material per slot. The shared materials may be shared
+// with other renderers; material() gives this renderer its own copy of slot 0 on first use (so that
+// changing its colour changes only this renderer) and keeps returning that copy.
+class MeshRenderer : public Component {
+public:
+    const std::vector<MaterialRef>& sharedMaterials() const { return m_Materials; }
+    void setSharedMaterials(std::vector<MaterialRef> materials) {
+        m_Materials = std::move(materials);
+        m_OwnInstance.reset();
+    }
+    MaterialRef sharedMaterial() const { return m_Materials.empty() ? nullptr : m_Materials.front(); }
+    void setSharedMaterial(MaterialRef m) {
+        if (m_Materials.empty()) m_Materials.resize(1);
+        m_Materials.front() = std::move(m);
+        m_OwnInstance.reset();
+    }
+
+    // This renderer's own instance of slot 0.
+    MaterialRef material() {
+        if (m_Materials.empty()) m_Materials.push_back(std::make_shared<Material>());
+        if (!m_OwnInstance || m_Materials.front() != m_OwnInstance) {
+            m_OwnInstance = m_Materials.front()->Clone();
+            m_Materials.front() = m_OwnInstance;
+        }
+        return m_OwnInstance;
+    }
+
+    bool castShadows() const { return m_CastShadows; }
+    void setCastShadows(bool c) { m_CastShadows = c; }
+
+private:
+    std::vector<MaterialRef> m_Materials;
+    MaterialRef m_OwnInstance;
+    bool m_CastShadows = true;
+};
+
+}  // namespace ym
