@@ -13,6 +13,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
+#include "platform/services/Trace.h"
 
 namespace ym {
 
@@ -70,6 +71,7 @@ public:
     UISystem& ui() { return *m_UI; }
     RandomSource& random() { return m_Random; }
     LogSink& log() { return *m_Log; }
+    TraceLog& trace() { return m_Trace; }
     AudioBackend& audio() { return *m_Audio; }
     Vibrator& vibrator() { return *m_Vibrator; }
     AnalyticsSink& analytics() { return *m_Analytics; }
@@ -95,6 +97,7 @@ private:
     InputState m_Input;
     ScreenState m_Screen;
     RandomSource m_Random;
+    TraceLog m_Trace;
     std::unique_ptr<LogSink> m_Log;
     std::unique_ptr<AudioBackend> m_Audio;
     std::unique_ptr<Vibrator> m_Vibrator;

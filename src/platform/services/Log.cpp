@@ -7,6 +7,9 @@
 namespace ym {
 
 void LogSink::Write(Level level, std::string_view text) {
+    // A long session keeps only the most recent lines.
+    constexpr std::size_t kKeep = 4000;
+    if (m_Lines.size() >= kKeep) m_Lines.erase(m_Lines.begin(), m_Lines.begin() + kKeep / 2);
     m_Lines.push_back({level, std::string(text)});
     if (m_Echo && (level != Level::Info || m_EchoInfo)) {
         const char* tag = level == Level::Info ? "info" : level == Level::Warning ? "warning" : "error";
