@@ -106,6 +106,7 @@ void Engine::Step(float unscaledDt) {
     m_Lifecycle->RunLateUpdates();
 
     // 10. Render.
+    m_UI->UpdateLayout();
     if (m_Renderer) m_Renderer->Render();
 
     // 11. Deferred destruction.

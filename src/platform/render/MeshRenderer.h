@@ -19,14 +19,16 @@ public:
     }
     MaterialRef sharedMaterial() const { return m_Materials.empty() ? nullptr : m_Materials.front(); }
     void setSharedMaterial(MaterialRef m) {
-        if (m_Materials.empty()) m_Materials.resize(1);
+        if (m_Materials.empty())
+            m_Materials.resize(1);
         m_Materials.front() = std::move(m);
         m_OwnInstance.reset();
     }
 
     // This renderer's own instance of slot 0.
     MaterialRef material() {
-        if (m_Materials.empty()) m_Materials.push_back(std::make_shared<Material>());
+        if (m_Materials.empty())
+            m_Materials.push_back(std::make_shared<Material>());
         if (!m_OwnInstance || m_Materials.front() != m_OwnInstance) {
             m_OwnInstance = m_Materials.front()->Clone();
             m_Materials.front() = m_OwnInstance;
@@ -36,11 +38,14 @@ public:
 
     bool castShadows() const { return m_CastShadows; }
     void setCastShadows(bool c) { m_CastShadows = c; }
+    bool receiveShadows() const { return m_ReceiveShadows; }
+    void setReceiveShadows(bool r) { m_ReceiveShadows = r; }
 
 private:
     std::vector<MaterialRef> m_Materials;
     MaterialRef m_OwnInstance;
     bool m_CastShadows = true;
+    bool m_ReceiveShadows = true;
 };
 
 }  // namespace ym
