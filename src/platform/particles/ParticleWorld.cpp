@@ -1,8 +1,19 @@
 #include "platform/particles/ParticleWorld.h"
 
+#include "platform/core/Find.h"
+#include "platform/particles/ParticleSystem.h"
+
 namespace ym {
 
-// Placeholder until the particle module lands.
-void ParticleWorld::Advance(float) {}
+void ParticleWorld::Advance(float dt) {
+    // A paused game (time scale 0) freezes its effects.
+    if (dt <= 0.0f)
+        return;
+    m_Systems.clear();
+    FindAll(m_Systems);
+    for (ParticleSystem* ps : m_Systems)
+        if (ps->enabled() && !ps->isDestroying() && ps->isAlive())
+            ps->Simulate(dt);
+}
 
 }  // namespace ym

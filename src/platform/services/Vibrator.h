@@ -21,4 +21,10 @@ private:
     std::vector<int> m_Pulses;
 };
 
+// A device without a vibrator, or a player who turned it off.
+class NullVibrator : public Vibrator {
+public:
+    void Pulse(int) override {}
+};
+
 }  // namespace ym
