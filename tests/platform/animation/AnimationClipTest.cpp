@@ -146,13 +146,20 @@ void PrintTo(const BadClip& c, std::ostream* os) {
     *os << c.name;
 }
 
+// Each bad file is written out and read back with LoadFile, the way Resources reads clips.
 class BadClipTest : public ::testing::TestWithParam<BadClip> {};
 
 TEST_P(BadClipTest, IsRefusedWithTheFieldAndTheReason) {
     const BadClip& c = GetParam();
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("ym_bad_clips_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / (std::string(c.name) + ".json");
+    std::ofstream(file) << c.json;
     std::string error;
-    EXPECT_EQ(AnimationClip::LoadJson(nlohmann::json::parse(c.json), error), nullptr);
+    EXPECT_EQ(AnimationClip::LoadFile(file, error), nullptr);
     EXPECT_EQ(error, c.error);
+    std::filesystem::remove_all(dir);
 }
 
 #define KEYS0 R"("keys": [ { "time": 0, "value": 0 } ])"

@@ -197,6 +197,46 @@ TEST_F(AnimationEventTest, AHandlerThatPlaysAnotherClipEndsTheRestOfThisClipsEve
     EXPECT_EQ(events->names(), (Names{"second starts"}));
 }
 
+// Removes a clip, or switches its object off, from inside an event.
+class Meddler : public Component {
+public:
+    void RemoveClip(const std::string& name) { GetComponent<Animation>()->RemoveClip(name); }
+    void SwitchOff() { sceneObject().SetActive(false); }
+};
+
+TEST_F(AnimationEventTest, AHandlerThatRemovesThePlayingClipEndsTheFrameSafely) {
+    AnimationEvents::Register<Meddler>("RemoveClip", &Meddler::RemoveClip);
+    // Only the Animation holds the clip, so removing the state frees it while its events are fired.
+    Animation* a = nullptr;
+    {
+        auto clip = std::make_shared<AnimationClip>("Doomed");
+        clip->AddEvent(0.0f, "RemoveClip", std::string("Clip"));
+        clip->AddEvent(0.0f, "Mark", std::string("after removal"));
+        a = Make(std::move(clip));
+    }
+    object->AddComponent<Meddler>();
+    a->Play("Clip");
+    Step(kDt);
+    EXPECT_FALSE(a->HasClip("Clip"));
+    EXPECT_TRUE(events->names().empty());
+    StepFrames(2, kDt);
+}
+
+TEST_F(AnimationEventTest, AHandlerThatSwitchesTheObjectOffEndsItsEvents) {
+    AnimationEvents::Register<Meddler>("SwitchOff", &Meddler::SwitchOff);
+    auto clip = RampClip(WrapMode::Once);
+    clip->AddEvent(0.5f, "SwitchOff");
+    clip->AddEvent(0.5f, "Mark", std::string("too late"));
+    Animation* a = Make(clip);
+    object->AddComponent<Meddler>();
+    a->Play("Clip");
+    StepFrames(8, kDt);
+    EXPECT_FALSE(object->activeSelf());
+    EXPECT_TRUE(events->names().empty());
+    StepFrames(4, kDt);  // not advanced while off
+    EXPECT_FLOAT_EQ(a->GetState("Clip")->time(), 0.5f);
+}
+
 TEST_F(AnimationEventTest, RestartingFiresTheEventsAgainButNotTwiceInOnePass) {
     auto clip = RampClip(WrapMode::Once);
     clip->AddEvent(0.0f, "Mark", std::string("start"));
