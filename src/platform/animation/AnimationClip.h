@@ -120,8 +120,9 @@ struct AnimationEvent {
 // JSON; shared (as const) by every Animation and Animator that plays it.
 //
 //   auto clip = std::make_shared<AnimationClip>("Rail Spawn");
-//   clip->AddTrack("Model", "localScale", {{0.0f, Vec3(0)}, {0.3f, Vec3(1),
-//   Keyframe::Interpolation::Smooth}}); clip->AddEvent(0.3f, "OnUnlockEvent");
+//   clip->AddTrack("Model", "localScale", {{0.0f, Vec3(0), Keyframe::Interpolation::Smooth},
+//                                          {0.3f, Vec3(1)}});
+//   clip->AddEvent(0.3f, "OnUnlockEvent");
 class AnimationClip {
 public:
     explicit AnimationClip(std::string name = "");
@@ -156,6 +157,9 @@ public:
     void AddEvent(float time, std::string function, std::string parameter);
     void AddEvent(float time, std::string function, int parameter);
     void AddEvent(float time, std::string function, float parameter);
+    void AddEvent(float time, std::string function, double parameter) {
+        AddEvent(time, std::move(function), static_cast<float>(parameter));
+    }
     void AddEvent(AnimationEvent event);
 
     const std::vector<AnimationTrack>& tracks() const { return m_Tracks; }
