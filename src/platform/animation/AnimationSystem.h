@@ -1,11 +1,21 @@
 #pragma once
 
+#include <vector>
+
 namespace ym {
 
-// Advances every Animation and Animator on scaled time, applies their values and fires their events.
+class Animation;
+class Animator;
+
+// Frame step 8: advances every enabled Animation and Animator on an active object on scaled time,
+// applies their values and fires their events (in creation order, Animations first).
 class AnimationSystem {
 public:
     void Advance(float dt);
+
+private:
+    std::vector<Animation*> m_Animations;  // reused every frame
+    std::vector<Animator*> m_Animators;
 };
 
 }  // namespace ym
