@@ -1,5 +1,7 @@
 #include "platform/animation/Animation.h"
 
+#include "platform/services/Trace.h"
+
 #include "platform/core/SceneObject.h"
 #include "platform/services/Log.h"
 
@@ -55,6 +57,7 @@ bool Animation::Play(const std::string& name) {
     if (!state)
         return false;
     m_Player.Play(*state);
+    if (Trace::enabled()) Trace::Record("clip", sceneObject().name(), name);
     return true;
 }
 

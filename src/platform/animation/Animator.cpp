@@ -1,5 +1,7 @@
 #include "platform/animation/Animator.h"
 
+#include "platform/services/Trace.h"
+
 #include <algorithm>
 
 #include "platform/core/SceneObject.h"
@@ -85,6 +87,7 @@ int Animator::TriggerIndex(const std::string& name) {
 
 void Animator::SetTrigger(const std::string& name) {
     m_TriggerHistory.push_back(name);
+    if (Trace::enabled()) Trace::Record("trigger", sceneObject().name(), name);
     m_TriggerSet[static_cast<std::size_t>(TriggerIndex(name))] = 1;
 }
 

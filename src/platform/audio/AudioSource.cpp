@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
+#include "platform/services/Trace.h"
 #include "platform/audio/AudioBackend.h"
 
 namespace ym {
@@ -26,6 +27,7 @@ void AudioSource::Play() {
     if (!m_Clip || !CanPlay())
         return;
     Engine::Current().audio().Play(id(), m_Clip, m_Volume, m_Loop);
+    if (Trace::enabled()) Trace::Record("sound", sceneObject().name(), m_Clip->name());
 }
 
 void AudioSource::Stop() {
@@ -43,6 +45,7 @@ void AudioSource::PlayOneShot(AudioClipRef clip, float volumeScale) {
     Engine& engine = Engine::Current();
     m_OneShotsEnd = std::max(m_OneShotsEnd, engine.time().unscaledTime + clip->duration());
     engine.audio().PlayOneShot(id(), clip, ClampVolume(m_Volume * volumeScale));
+    if (Trace::enabled()) Trace::Record("sound", sceneObject().name(), clip->name());
 }
 
 void AudioSource::OnStart() {

@@ -7,6 +7,16 @@
 
 namespace ym {
 
+namespace detail {
+// Every engine object derives from Object through single, non-virtual inheritance, so an object's
+// address is its Object's address (SceneObject::AddComponent checks this). That lets a Ref be used
+// where T is only declared, as the headers that refer to each other need.
+template <class T>
+const Object* AsObject(const T* target) {
+    return reinterpret_cast<const Object*>(target);
+}
+}  // namespace detail
+
 // A weak handle to an object or component that the holder does not own. It reads empty once its
 // target has been destroyed (at the end of the frame in which Destroy was asked for).
 template <class T>
@@ -14,14 +24,14 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target) : m_Id(target ? static_cast<const Object*>(target)->id() : ObjectId{}) {}
-    Ref(T& target) : m_Id(static_cast<const Object&>(target).id()) {}
+    Ref(T* target) : m_Id(target ? detail::AsObject(target)->id() : ObjectId{}) {}
+    Ref(T& target) : m_Id(detail::AsObject(&target)->id()) {}
 
     template <class U>
         requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    Ref(const Ref<U>& other) : m_Id(other.id()) {}
 
-    T* get() const { return static_cast<T*>(Object::Resolve(m_Id)); }
+    T* get() const { return reinterpret_cast<T*>(Object::Resolve(m_Id)); }
     T* operator->() const {
         T* target = get();
         assert(target && "dereferenced an empty Ref");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -152,7 +153,10 @@ T* SceneObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>);
     constexpr bool updates = !std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>;
     constexpr bool lateUpdates = !std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>;
-    return static_cast<T*>(Attach(std::make_unique<T>(), std::type_index(typeid(T)), updates, lateUpdates));
+    auto component = std::make_unique<T>();
+    assert(static_cast<const void*>(static_cast<Object*>(component.get())) == static_cast<const void*>(component.get()) &&
+           "components must derive from Component alone, so that Refs work with declared-only types");
+    return static_cast<T*>(Attach(std::move(component), std::type_index(typeid(T)), updates, lateUpdates));
 }
 
 template <class T>

@@ -14,7 +14,7 @@ public:
 // Keeps every pulse asked for (headless runs and tests).
 class RecordingVibrator : public Vibrator {
 public:
-    void Pulse(int milliseconds) override { m_Pulses.push_back(milliseconds); }
+    void Pulse(int milliseconds) override;
     const std::vector<int>& pulses() const { return m_Pulses; }
 
 private:

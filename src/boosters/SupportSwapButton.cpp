@@ -1,0 +1,11 @@
+#include "boosters/SupportSwapButton.h"
+
+#include "game/User.h"
+
+namespace ym {
+
+int32_t SupportSwapButton::GetQuantity() { return User::data().swap; }
+
+void SupportSwapButton::Buy() { BuyInto(User::data().swap); }
+
+}  // namespace ym

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "boosters/SupportButton.h"
+
+namespace ym {
+
+class Railcar;
+
+// Takes back the last recorded move of the yard.
+class SupportUndoButton : public SupportButton {
+public:
+    // The count, the badge, and interactable exactly while the move history holds an entry.
+    void Refresh() override;
+
+protected:
+    int32_t GetQuantity() override;
+    void Buy() override;
+};
+
+}  // namespace ym

@@ -1,0 +1,40 @@
+#include "elements/Money.h"
+
+#include "game/User.h"
+#include "hud/MoneyUI.h"
+#include "platform/core/Find.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/math/Math.h"
+#include "platform/render/Camera.h"
+#include "screens/UICamera.h"
+
+namespace ym {
+
+void Money::Fly() {
+    MoneyUI* counter = FindFirst<MoneyUI>();
+    UICamera* uiCameraMarker = FindFirst<UICamera>();
+    Camera* uiCamera = uiCameraMarker ? uiCameraMarker->GetComponent<Camera>() : nullptr;
+    Camera* mainCamera = Camera::main();
+    if (!counter || !uiCamera || !mainCamera) {
+        Destroy(&sceneObject());
+        return;
+    }
+    const Vec3 screen = uiCamera->WorldToScreenPoint(counter->sceneObject().position());
+    m_MoneyTargetPoint = mainCamera->ScreenToWorldPoint(Vec3(screen.x, screen.y, kTargetDepth));
+    m_State = State::Flying;
+}
+
+void Money::OnUpdate() {
+    if (m_State != State::Flying) return;
+    SceneObject& self = sceneObject();
+    self.setPosition(math::MoveTowards(self.position(), m_MoneyTargetPoint, kSpeed * Time::deltaTime()));
+    if (math::Distance(self.position(), m_MoneyTargetPoint) > math::kSameSpot) return;
+    User::data().money += kFare;
+    User::Refresh<MoneyUI>();
+    if (MoneyUI* counter = FindFirst<MoneyUI>()) counter->PlayAnimation();
+    Destroy(&self);
+    m_State = State::Idle;
+}
+
+}  // namespace ym

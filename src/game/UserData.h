@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ym {
+
+// The player profile: the only state that outlives a level. Stored as a compact JSON object of
+// these eight fields, in this order.
+struct UserData {
+    int32_t level = 1;          // the level the player is on (1-based)
+    int32_t money = 0;          // coin balance
+    int32_t gift_progress = 0;  // fill of the gift, 0 to 10
+    int32_t gift_level = 1;     // number of the next gift: odd gives a booster, even coins
+    int32_t undo = 0;
+    int32_t rail = 0;
+    int32_t swap = 0;
+    int32_t unlock = 0;
+
+    bool operator==(const UserData&) const = default;
+
+    // {"level":1,"money":0,...} with no white space, fields in declaration order.
+    std::string ToJson() const;
+    // Reads a stored record. Members that are missing keep their defaults; false (and `out`
+    // untouched) when the text is not a JSON object or a member is not a 32-bit integer.
+    static bool FromJson(const std::string& text, UserData& out);
+};
+
+}  // namespace ym

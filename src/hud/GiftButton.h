@@ -1,0 +1,26 @@
+#pragma once
+
+#include "game/RefreshableUI.h"
+#include "platform/core/Ref.h"
+
+namespace ym {
+
+class Animator;
+class Image;
+
+// The HUD gift button: its image fills by a tenth per departed train; when full, a tap opens the
+// gift screen.
+class GiftButton : public RefreshableUI {
+public:
+    // Level data.
+    Ref<Image> m_GiftImage;
+    Ref<Animator> m_Animator;  // triggers "Full", "NotFull" and "Open"
+
+    // Shows the fill and sets "Full" at 10, else "NotFull".
+    void Refresh() override;
+    // Bound to the button's tap: opens the gift screen when the fill is complete.
+    void OnGiftButtonTap();
+    void ClaimGift();
+};
+
+}  // namespace ym

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "game/RefreshableUI.h"
+#include "platform/core/Ref.h"
+
+namespace ym {
+
+class Animation;
+class Text;
+
+// The HUD coin counter.
+class MoneyUI : public RefreshableUI {
+public:
+    // Level data.
+    Ref<Text> m_MoneyText;
+    Ref<Animation> m_Animation;  // its default clip marks a credit
+
+    // Shows the profile's coin balance.
+    void Refresh() override;
+    // Plays the credit animation.
+    void PlayAnimation() override;
+};
+
+}  // namespace ym

@@ -1,0 +1,232 @@
+#include "level/LevelBuilder.h"
+
+#include "feedback/HapticManager.h"
+#include "feedback/Tutorial.h"
+#include "game/Game.h"
+#include "level/LevelInfo.h"
+#include "level/TrackValidator.h"
+#include "level/YardArt.h"
+#include "level/YardCamera.h"
+#include "level/YardClips.h"
+#include "level/YardEffects.h"
+#include "level/YardSounds.h"
+#include "platform/animation/Animation.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Layers.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "railcar/Locomotive.h"
+#include "railcar/Railcar.h"
+#include "track/Rail.h"
+#include "track/RailBranch.h"
+#include "track/RailJoint.h"
+#include "track/Rails.h"
+
+namespace ym {
+
+namespace {
+
+SceneObject* Child(const char* name, SceneObject* parent, const Vec3& localPosition = Vec3(0.0f)) {
+    SceneObject* o = SceneObject::Create(name, parent);
+    o->setLocalPosition(localPosition);
+    return o;
+}
+
+MeshRenderer* AddModel(SceneObject* o, MeshRef mesh, std::vector<MaterialRef> materials) {
+    o->AddComponent<MeshFilter>()->setSharedMesh(std::move(mesh));
+    auto* renderer = o->AddComponent<MeshRenderer>();
+    renderer->setSharedMaterials(std::move(materials));
+    return renderer;
+}
+
+AudioSource* AddSound(SceneObject* o, const char* sound, bool loop = false) {
+    auto* source = o->AddComponent<AudioSource>();
+    source->setClip(YardSounds::Get(sound));
+    source->setLoop(loop);
+    return source;
+}
+
+Railcar* BuildRailcar(const RailcarData& data, const std::string& name, const Vec3& position, SceneObject* parent) {
+    YardArt& art = YardArt::Get();
+    SceneObject* root = Child(name.c_str(), parent);
+    root->setPosition(position);
+    root->setLayer(Layers::kIgnoreRaycast);
+
+    SceneObject* body = Child("Body", root);
+    body->setLayer(Layers::kIgnoreRaycast);
+    MeshRenderer* renderer = AddModel(body, art.RailcarBody(), {art.Color(data.color), art.Trim()});
+    SceneObject* front = Child("FrontWheel", root, {0.0f, 0.0f, TrackLayout::kRailLength * 0.5f});
+    SceneObject* back = Child("BackWheel", root, {0.0f, 0.0f, -TrackLayout::kRailLength * 0.5f});
+    SceneObject* seat = Child("PassengerPoint", root, {0.0f, 0.7f, 0.0f});
+    SceneObject* question = Child("QuestionMark", root, {0.0f, 1.4f, 0.0f});
+    AddModel(question, art.QuestionMark(), {art.White()});
+    question->SetActive(false);
+    SceneObject* chains = Child("Chains", root);
+    AddModel(chains, art.Chains(), {art.Steel()});
+    chains->SetActive(false);
+
+    auto* railcar = root->AddComponent<Railcar>();
+    railcar->m_FrontWheel = front;
+    railcar->m_BackWheel = back;
+    railcar->m_RailcarColor = data.color;
+    railcar->m_PassengerPoint = seat;
+    railcar->m_QuestionMark = question;
+    railcar->m_BlackMaterial = art.Black();
+    railcar->m_MeshRenderer = renderer;
+    railcar->m_ColorState = data.hidden ? Railcar::ColorState::Hidden : Railcar::ColorState::Shown;
+    railcar->m_Chains = chains;
+
+    auto* box = root->AddComponent<BoxCollider>();
+    box->setCenter({0.0f, 0.55f, 0.0f});
+    box->setSize({1.2f, 1.0f, 1.7f});
+    box->setIsTrigger(true);
+    box->setEnabled(false);  // on only while the railcar moves
+    YardClips::AddRailcarClips(*root->AddComponent<Animation>());
+    AddSound(root, YardSounds::kBump);
+    return railcar;
+}
+
+Locomotive* BuildLocomotive(const TrackLayout::Siding& siding, SceneObject* parent) {
+    YardArt& art = YardArt::Get();
+    SceneObject* root = Child(("Locomotive " + siding.id).c_str(), parent);
+    root->setPosition(siding.locomotive);
+    SceneObject* body = Child("Body", root);
+    AddModel(body, art.LocomotiveMesh(), {art.LocomotiveBody()});
+    auto* locomotive = root->AddComponent<Locomotive>();
+    auto* box = root->AddComponent<BoxCollider>();
+    box->setCenter({0.0f, 0.7f, -0.2f});
+    box->setSize({1.4f, 1.4f, 2.2f});
+    box->setIsTrigger(true);
+    YardClips::AddLocomotiveClips(*root->AddComponent<Animation>());
+    locomotive->m_MovingSfx = AddSound(root, YardSounds::kLocomotive);
+    locomotive->m_Confetti = YardEffects::ConfettiPrefab();
+    return locomotive;
+}
+
+RailBranch* BuildBranch(const TrackLayout::Siding& siding, SceneObject* parent) {
+    SceneObject* root = Child(("Siding " + siding.id).c_str(), parent);
+    root->setPosition(siding.branchPosition);
+    auto* branch = root->AddComponent<RailBranch>();
+    SceneObject* head = Child("Head", root);
+    head->setPosition(siding.head);
+    branch->m_Head = head;
+
+    SceneObject* area = Child("Area", root);
+    area->setLocalScale({1.0f, 1.0f, siding.boxSize.z / 4.0f});
+    MeshRenderer* highlight = AddModel(area, YardArt::Get().AreaQuad(), {YardArt::Get().Area()});
+    highlight->setCastShadows(false);
+    YardClips::AddAreaClips(*area->AddComponent<Animation>());
+    branch->m_Area = highlight;
+
+    auto* box = root->AddComponent<BoxCollider>();
+    box->setCenter({0.0f, siding.boxSize.y * 0.5f - 0.5f, 0.0f});
+    box->setSize(siding.boxSize);
+    box->setIsTrigger(true);
+    AddSound(root, YardSounds::kSelect);
+    return branch;
+}
+
+}  // namespace
+
+Rail* LevelBuilder::BuildRail(const TrackLayout::Rail& layout, SceneObject* parent, bool spawnable) {
+    YardArt& art = YardArt::Get();
+    SceneObject* root = Child(layout.name.c_str(), parent);
+    root->setPosition(layout.position);
+    root->setRotation(layout.rotation);
+    auto* rail = root->AddComponent<Rail>();
+
+    SceneObject* model = Child("Model", root);
+    AddModel(model, YardArt::TrackMesh(layout), {art.Steel()});
+    rail->m_RailModel = model;
+    if (layout.kind == TrackLayout::Rail::Kind::Siding) {
+        SceneObject* empty = Child("Empty", root);
+        MeshRenderer* marker = AddModel(empty, art.EmptyMarker(), {art.Marker()});
+        marker->setCastShadows(false);
+        empty->SetActive(false);
+        rail->m_Empty = empty;
+    }
+    for (std::size_t i = 0; i < layout.joints.size(); ++i) {
+        SceneObject* j = Child(("Joint " + std::to_string(i)).c_str(), root);
+        j->setPosition(layout.joints[i].position);
+        auto* joint = j->AddComponent<RailJoint>();
+        joint->m_Rail = rail;
+        rail->m_RailJoints.emplace_back(joint);
+    }
+    for (const auto& path : layout.paths) {
+        SceneObject* group =
+            Child(("P_" + std::to_string(path.from) + "_" + std::to_string(path.to)).c_str(), root);
+        for (std::size_t k = 0; k < path.points.size(); ++k) {
+            SceneObject* point = Child(("Point " + std::to_string(k)).c_str(), group);
+            point->setPosition(path.points[k]);
+        }
+    }
+    if (spawnable) YardClips::AddRailClips(*root->AddComponent<Animation>());
+    return rail;
+}
+
+bool LevelBuilder::Build(const LevelData& level, const std::string& source, std::string& error) {
+    const TrackLayout layout = TrackLayout::Build(level);
+    if (!TrackValidator::Check(layout, error)) {
+        error = source + ": " + error;
+        return false;
+    }
+    YardArt& art = YardArt::Get();
+
+    SceneObject* yard = SceneObject::Create("Yard");
+    yard->AddComponent<Rails>();
+    auto* info = yard->AddComponent<LevelInfo>();
+    info->data = level;
+
+    SceneObject* track = Child("Track", yard);
+    for (const auto& rail : layout.rails) BuildRail(rail, track);
+
+    SceneObject* sidings = Child("Sidings", yard);
+    SceneObject* cars = Child("Railcars", yard);
+    for (std::size_t i = 0; i < layout.sidings.size(); ++i) {
+        const auto& siding = layout.sidings[i];
+        const SidingData& data = level.sidings[i];
+        RailBranch* branch = BuildBranch(siding, sidings);
+        info->sidings.emplace_back(siding.id, branch);
+        if (siding.hasLocomotive) branch->m_Locomotive = BuildLocomotive(siding, sidings);
+        for (std::size_t k = 0; k < data.railcars.size(); ++k) {
+            const Vec3 at = layout.rails[static_cast<std::size_t>(siding.rails[k])].position;
+            BuildRailcar(data.railcars[k], "Railcar " + siding.id + std::to_string(k), at, cars);
+        }
+    }
+
+    SceneObject* ground = SceneObject::Create("Ground");
+    AddModel(ground, art.GroundMesh(), {art.Ground()})->setCastShadows(false);
+
+    SceneObject* cameraObject = SceneObject::Create("Main Camera");
+    cameraObject->setTag(Camera::kMainCameraTag);
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->setClearFlags(Camera::ClearFlags::SolidColor);
+    camera->setBackgroundColor({0.62f, 0.82f, 0.93f, 1.0f});
+    camera->setFieldOfView(40.0f);
+    auto* framing = cameraObject->AddComponent<YardCamera>();
+    framing->m_BoundsMin = layout.boundsMin;
+    framing->m_BoundsMax = layout.boundsMax;
+
+    SceneObject* sun = SceneObject::Create("Sun");
+    sun->setEulerAngles({50.0f, -30.0f, 0.0f});
+    sun->AddComponent<Light>();
+
+    SceneObject::Create("Haptics")->AddComponent<HapticManager>();
+
+    if (!level.tutorial.empty()) {
+        auto* tutorial = SceneObject::Create("Tutorial Pointer")->AddComponent<Tutorial>();
+        for (const auto& step : level.tutorial) {
+            tutorial->m_FromBranches.emplace_back(info->FindSiding(step.from));
+            tutorial->m_ToBranches.emplace_back(info->FindSiding(step.to));
+        }
+    }
+
+    SceneObject::Create("Game")->AddComponent<Game>();
+    return true;
+}
+
+}  // namespace ym

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "common/ElementColor.h"
+#include "level/TrackLayout.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace ym {
+
+// The shared look of a yard: materials and meshes made in code, once per run, and shared by every
+// level scene (renderers that need their own colour take their own material instance).
+class YardArt {
+public:
+    static YardArt& Get();
+
+    MaterialRef Color(ElementColor color) const { return m_Colors[static_cast<std::size_t>(color)]; }
+    MaterialRef Black() const { return m_Black; }
+    MaterialRef Trim() const { return m_Trim; }
+    MaterialRef Steel() const { return m_Steel; }
+    MaterialRef Sleeper() const { return m_Sleeper; }
+    MaterialRef Ground() const { return m_Ground; }
+    MaterialRef Area() const { return m_Area; }
+    MaterialRef Marker() const { return m_Marker; }
+    MaterialRef LocomotiveBody() const { return m_LocomotiveBody; }
+    MaterialRef White() const { return m_White; }
+
+    MeshRef RailcarBody() const { return m_RailcarBody; }
+    MeshRef LocomotiveMesh() const { return m_Locomotive; }
+    MeshRef QuestionMark() const { return m_QuestionMark; }
+    MeshRef Chains() const { return m_Chains; }
+    MeshRef AreaQuad() const { return m_AreaQuad; }
+    MeshRef EmptyMarker() const { return m_EmptyMarker; }
+    MeshRef GroundMesh() const { return m_GroundMesh; }
+    MeshRef Cube() const { return m_Cube; }
+
+    // The model of one rail piece (rails and sleepers along its paths), in the rail's local space.
+    static MeshRef TrackMesh(const TrackLayout::Rail& rail);
+
+    // Appends an axis-aligned box with flat normals.
+    static void AddBox(Mesh& mesh, const Vec3& centre, const Vec3& size);
+
+private:
+    YardArt();
+
+    std::array<MaterialRef, kElementColorCount> m_Colors;
+    MaterialRef m_Black, m_Trim, m_Steel, m_Sleeper, m_Ground, m_Area, m_Marker, m_LocomotiveBody, m_White;
+    MeshRef m_RailcarBody, m_Locomotive, m_QuestionMark, m_Chains, m_AreaQuad, m_EmptyMarker, m_GroundMesh, m_Cube;
+};
+
+}  // namespace ym

@@ -1,0 +1,109 @@
+#include "level/YardClips.h"
+
+#include <map>
+
+#include "platform/animation/Animation.h"
+#include "platform/animation/AnimationClip.h"
+
+namespace ym {
+
+namespace {
+
+using Interp = Keyframe::Interpolation;
+using ClipRef = std::shared_ptr<AnimationClip>;
+
+ClipRef Bump(const char* name, float push) {
+    auto clip = std::make_shared<AnimationClip>(name);
+    clip->AddTrack("Body", "localPosition.z",
+                   {{0.0f, 0.0f}, {0.08f, push, Interp::Smooth}, {0.22f, -push * 0.3f, Interp::Smooth}, {0.32f, 0.0f}});
+    clip->AddTrack("Body", "localRotation.x",
+                   {{0.0f, 0.0f}, {0.08f, -push * 20.0f, Interp::Smooth}, {0.22f, push * 6.0f, Interp::Smooth},
+                    {0.32f, 0.0f}});
+    return clip;
+}
+
+std::map<std::string, ClipRef> MakeAll() {
+    std::map<std::string, ClipRef> clips;
+
+    auto idle = std::make_shared<AnimationClip>("Railcar idle + moving");
+    idle->setWrapMode(WrapMode::Loop);
+    idle->AddTrack("Body", "localPosition.y",
+                   {{0.0f, 0.0f}, {0.3f, 0.06f, Interp::Smooth}, {0.6f, 0.0f, Interp::Smooth}});
+    idle->AddTrack("Body", "localRotation.z",
+                   {{0.0f, 0.0f}, {0.15f, 1.5f, Interp::Smooth}, {0.45f, -1.5f, Interp::Smooth}, {0.6f, 0.0f}});
+    clips[idle->name()] = idle;
+
+    for (auto [name, push] : {std::pair{"Railcar huc ve phia truoc", 0.16f}, std::pair{"Railcar huc ve phia sau", -0.16f},
+                              std::pair{"Railcar huc ve phia truoc no effect", 0.07f},
+                              std::pair{"Railcar huc ve phia sau no effect", -0.07f}})
+        clips[name] = Bump(name, push);
+
+    // The reveal or unlock: a pop that shows the railcar's colour and drops its chains halfway.
+    auto unlock = std::make_shared<AnimationClip>("Railcar unlock effect");
+    unlock->AddTrack("Body", "localScale",
+                     {{0.0f, Vec3(1.0f)}, {0.15f, Vec3(1.18f, 1.25f, 1.18f), Interp::Smooth},
+                      {0.4f, Vec3(1.0f), Interp::Smooth}});
+    unlock->AddTrack("Chains", "active", {{0.0f, 1.0f, Interp::Constant}, {0.15f, 0.0f, Interp::Constant}});
+    unlock->AddEvent(0.15f, "OnUnlockEvent");
+    clips[unlock->name()] = unlock;
+
+    for (auto [name, color] : {std::pair{"AreaGreen", Vec4(0.35f, 0.95f, 0.45f, 0.55f)},
+                               std::pair{"AreaRed", Vec4(1.0f, 0.3f, 0.3f, 0.6f)}}) {
+        auto flash = std::make_shared<AnimationClip>(name);
+        Vec4 clear = color;
+        clear.w = 0.0f;
+        flash->AddTrack("", "material.color", {{0.0f, clear}, {0.08f, color}, {0.45f, clear, Interp::Smooth}});
+        clips[name] = flash;
+    }
+
+    auto spawn = std::make_shared<AnimationClip>("Rail Spawn");
+    spawn->AddTrack("Model", "localScale",
+                    {{0.0f, Vec3(0.0f)}, {0.25f, Vec3(1.1f), Interp::Smooth}, {0.35f, Vec3(1.0f), Interp::Smooth}});
+    clips[spawn->name()] = spawn;
+
+    auto run = std::make_shared<AnimationClip>(YardClips::kLocomotiveRun);
+    run->setWrapMode(WrapMode::Loop);
+    run->AddTrack("Body", "localPosition.y", {{0.0f, 0.0f}, {0.15f, 0.05f, Interp::Smooth}, {0.3f, 0.0f, Interp::Smooth}});
+    clips[run->name()] = run;
+    return clips;
+}
+
+const std::map<std::string, ClipRef>& All() {
+    static const std::map<std::string, ClipRef> clips = MakeAll();
+    return clips;
+}
+
+void AddNamed(Animation& animation, std::initializer_list<const char*> names) {
+    for (const char* name : names) animation.AddClip(YardClips::Get(name), name);
+}
+
+}  // namespace
+
+std::shared_ptr<const AnimationClip> YardClips::Get(const std::string& name) {
+    auto it = All().find(name);
+    return it == All().end() ? nullptr : it->second;
+}
+
+void YardClips::AddRailcarClips(Animation& animation) {
+    AddNamed(animation, {"Railcar idle + moving", "Railcar huc ve phia truoc", "Railcar huc ve phia sau",
+                         "Railcar huc ve phia truoc no effect", "Railcar huc ve phia sau no effect",
+                         "Railcar unlock effect"});
+    animation.setPlayAutomatically(false);
+}
+
+void YardClips::AddAreaClips(Animation& animation) {
+    AddNamed(animation, {"AreaGreen", "AreaRed"});
+    animation.setPlayAutomatically(false);
+}
+
+void YardClips::AddRailClips(Animation& animation) {
+    AddNamed(animation, {"Rail Spawn"});
+    animation.setPlayAutomatically(false);
+}
+
+void YardClips::AddLocomotiveClips(Animation& animation) {
+    animation.setClip(Get(kLocomotiveRun));
+    animation.setPlayAutomatically(false);
+}
+
+}  // namespace ym

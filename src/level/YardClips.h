@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace ym {
+
+class Animation;
+class AnimationClip;
+
+// The clips of the yard's pieces, made in code once and shared. Their names are the ones the game
+// plays: "Railcar idle + moving", the two bumps and their " no effect" variants, "Railcar unlock
+// effect", "AreaGreen", "AreaRed", "Rail Spawn" and the locomotive's run.
+class YardClips {
+public:
+    static std::shared_ptr<const AnimationClip> Get(const std::string& name);
+
+    // Fills an animation component with the clips of one kind of piece.
+    static void AddRailcarClips(Animation& animation);
+    static void AddAreaClips(Animation& animation);
+    static void AddRailClips(Animation& animation);
+    static void AddLocomotiveClips(Animation& animation);
+
+    static constexpr const char* kLocomotiveRun = "Locomotive run";
+};
+
+}  // namespace ym

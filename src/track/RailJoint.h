@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace ym {
+
+class Rail;
+
+// A connection point at a rail end. Each joint keeps the list of joints it communicates with: the
+// other joints of its own rail, then every other joint on the same spot (rebuilt by Rails::Communicate;
+// barriers cut and restore single links).
+class RailJoint : public Component {
+public:
+    // Level data: the rail the joint belongs to (the rail's joint array lists it too).
+    Ref<Rail> m_Rail;
+
+    Rail* rail() const { return m_Rail.get(); }
+    void setRail(Rail* rail) { m_Rail = rail; }
+    // Position of this joint in its rail's joint array; 0 when the rail does not list it.
+    int index() const;
+
+    // One direction only; a joint already listed is not added twice.
+    void AddCommunicate(RailJoint* joint);
+    // One direction only; an absent joint changes nothing.
+    void RemoveCommunicate(RailJoint* joint);
+    void ClearCommunication() { m_Communicate.clear(); }
+    // A new list: this joint's list in order, minus each joint of `exceptJoint` (removed once).
+    // Joints that have been destroyed since the last rebuild are left out.
+    std::vector<RailJoint*> GetCommunicate(const std::vector<RailJoint*>* exceptJoint = nullptr) const;
+    bool Communicates(const RailJoint* joint) const;
+    std::size_t communicateCount() const { return m_Communicate.size(); }
+    RailJoint* GetCommunicateAt(std::size_t i) const { return m_Communicate[i].get(); }
+
+private:
+    std::vector<Ref<RailJoint>> m_Communicate;
+};
+
+}  // namespace ym
