@@ -10,6 +10,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/math/Math.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/services/Trace.h"
 #include "railcar/Railcar.h"
 #include "track/Rail.h"
 #include "track/RailJoint.h"
@@ -30,7 +31,11 @@ bool Railcar::StartMove(Rail* targetRail, bool saveToHistory) {
         for (Barrier* b : barriers)
             if (b->state() == Barrier::State::Close) b->DiscommunicateJoints();
     }
-    return FindPathAndMove(startRail, saveToHistory);
+    const bool moved = FindPathAndMove(startRail, saveToHistory);
+    if (Trace::enabled())
+        Trace::Record(moved ? "moveStarted" : "moveRefused", sceneObject().name(),
+                      targetRail ? targetRail->sceneObject().name() : std::string());
+    return moved;
 }
 
 bool Railcar::FindPathAndMove(Rail* startRail, bool saveToHistory) {

@@ -1,0 +1,92 @@
+// yardmaster-sim: plays a level headless from a script of actions and prints a JSON report.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "game/GameSetup.h"
+#include "platform/Engine.h"
+#include "runner/Script.h"
+#include "runner/ScriptRunner.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: yardmaster-sim --level FILE_OR_NAME --script FILE [--dt SECONDS] [--seed N]\n"
+    "  --level   a level file, or a level name such as Level_3 or 3\n"
+    "  --script  a JSON list of actions: {\"tap\": \"A\"}, {\"tapLocomotive\": \"A\"}, {\"wait\": 1.5},\n"
+    "            {\"waitIdle\": true}\n"
+    "  --dt      seconds per frame (default 1/60)\n"
+    "  --seed    seed of the random source (default 1)\n";
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "yardmaster-sim: %s\n", message.c_str());
+    return 2;
+}
+
+bool ReadFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string levelArg, scriptArg;
+    float dt = 1.0f / 60.0f;
+    uint64_t seed = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg == "--level" && value(v)) {
+            levelArg = v;
+        } else if (arg == "--script" && value(v)) {
+            scriptArg = v;
+        } else if (arg == "--dt" && value(v)) {
+            char* end = nullptr;
+            dt = std::strtof(v.c_str(), &end);
+            if (!end || *end || !(dt > 0.0f) || dt > 0.1f) return Fail("--dt expects seconds above 0 and at most 0.1");
+        } else if (arg == "--seed" && value(v)) {
+            char* end = nullptr;
+            seed = std::strtoull(v.c_str(), &end, 10);
+            if (!end || *end) return Fail("--seed expects a whole number");
+        } else {
+            std::fputs(kUsage, stderr);
+            return Fail("bad option " + arg);
+        }
+    }
+    if (levelArg.empty() || scriptArg.empty()) {
+        std::fputs(kUsage, stderr);
+        return Fail("--level and --script are required");
+    }
+    std::string scriptText;
+    if (!ReadFile(scriptArg, scriptText)) return Fail(scriptArg + ": cannot be read");
+    std::string error;
+    const auto script = ym::ParseScript(scriptText, scriptArg, error);
+    if (!script) return Fail(error);
+
+    ym::EngineOptions options;
+    options.seed = seed;
+    ym::Engine engine(options);
+    engine.log().setEcho(false);
+    ym::GameSetup::Install(engine);
+    ym::ScriptRunner runner(engine, {dt});
+    if (!runner.LoadLevel(levelArg, error)) return Fail(error);
+    if (!runner.Run(*script, error)) return Fail(error);
+    std::cout << runner.Report().dump(2) << '\n';
+    return 0;
+}

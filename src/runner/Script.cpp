@@ -1,0 +1,59 @@
+#include "runner/Script.h"
+
+#include <nlohmann/json.hpp>
+
+namespace ym {
+
+std::optional<Script> ParseScript(const std::string& text, const std::string& source, std::string& error) {
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error&) {
+        error = source + ": not valid JSON";
+        return std::nullopt;
+    }
+    if (!json.is_array()) {
+        error = source + ": expected a list of actions";
+        return std::nullopt;
+    }
+    Script script;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const std::string where = source + ": action " + std::to_string(i);
+        const nlohmann::json& a = json[i];
+        if (!a.is_object() || a.size() != 1) {
+            error = where + ": expected an object with one key";
+            return std::nullopt;
+        }
+        const std::string key = a.begin().key();
+        const nlohmann::json& value = a.begin().value();
+        ScriptAction action;
+        if (key == "tap" || key == "tapLocomotive") {
+            if (!value.is_string()) {
+                error = where + ": " + key + " expects a siding id";
+                return std::nullopt;
+            }
+            action.kind = key == "tap" ? ScriptAction::Kind::Tap : ScriptAction::Kind::TapLocomotive;
+            action.target = value.get<std::string>();
+        } else if (key == "wait") {
+            if (!value.is_number() || value.get<double>() < 0.0 || value.get<double>() > 3600.0) {
+                error = where + ": wait expects seconds from 0 to 3600";
+                return std::nullopt;
+            }
+            action.kind = ScriptAction::Kind::Wait;
+            action.seconds = value.get<double>();
+        } else if (key == "waitIdle") {
+            if (value != true) {
+                error = where + ": waitIdle expects true";
+                return std::nullopt;
+            }
+            action.kind = ScriptAction::Kind::WaitIdle;
+        } else {
+            error = where + ": unknown action \"" + key + "\"";
+            return std::nullopt;
+        }
+        script.push_back(std::move(action));
+    }
+    return script;
+}
+
+}  // namespace ym

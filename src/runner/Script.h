@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ym {
+
+// One action of a headless run.
+struct ScriptAction {
+    enum class Kind {
+        Tap,            // {"tap": "A"}: a tap on siding A
+        TapLocomotive,  // {"tapLocomotive": "A"}
+        Wait,           // {"wait": 1.5}: seconds of game time
+        WaitIdle,       // {"waitIdle": true}: until the yard is still, at most 60 s
+    };
+    Kind kind = Kind::Wait;
+    std::string target;
+    double seconds = 0.0;
+};
+
+using Script = std::vector<ScriptAction>;
+
+// Reads a script: a JSON list of actions, each an object with exactly one known key. Errors name
+// the source, the action and the reason in one line.
+std::optional<Script> ParseScript(const std::string& text, const std::string& source, std::string& error);
+
+}  // namespace ym

@@ -1,0 +1,138 @@
+#include "runner/ScriptRunner.h"
+
+#include <fstream>
+
+#include "level/LevelCatalog.h"
+#include "level/LevelInfo.h"
+#include "level/LevelParser.h"
+#include "platform/Engine.h"
+#include "platform/core/Find.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "railcar/Locomotive.h"
+#include "railcar/Railcar.h"
+#include "runner/SimReport.h"
+#include "track/RailBranch.h"
+
+namespace ym {
+
+ScriptRunner::ScriptRunner(Engine& engine, Options options) : m_Engine(engine), m_Options(options) {
+    m_Engine.trace().setEnabled(true);
+}
+
+void ScriptRunner::Step() { m_Engine.Step(m_Options.dt); }
+
+LevelInfo* ScriptRunner::level() const { return FindFirst<LevelInfo>(); }
+
+bool ScriptRunner::LoadLevel(const std::string& fileOrName, std::string& error) {
+    std::filesystem::path file = fileOrName;
+    std::string scene;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) {
+        scene = "Sim_" + file.stem().string();
+    } else {
+        std::string name = fileOrName;
+        if (!name.empty() && std::isdigit(static_cast<unsigned char>(name.front()))) name = "Level_" + name;
+        file = LevelCatalog::DefaultFolder() / (name + ".json");
+        scene = name;
+        if (!std::filesystem::is_regular_file(file, ec)) {
+            error = fileOrName + ": no such level file or level name";
+            return false;
+        }
+    }
+    // Check the file first, so that a bad level gives its own error rather than a failed load.
+    if (!LevelParser::ParseFile(file, error)) return false;
+    LevelCatalog::RegisterFile(m_Engine.scenes(), scene, file);
+    auto operation = m_Engine.scenes().LoadSceneAsync(scene, LoadSceneMode::Single);
+    for (int i = 0; i < 10 && !operation->isDone(); ++i) Step();
+    if (operation->failed()) {
+        error = operation->error();
+        return false;
+    }
+    // The branches assemble one physics step after they start.
+    Step();
+    Step();
+    return true;
+}
+
+bool ScriptRunner::Run(const Script& script, std::string& error) {
+    for (const ScriptAction& action : script)
+        if (!RunAction(action, error)) return false;
+    return true;
+}
+
+bool ScriptRunner::RunAction(const ScriptAction& action, std::string& error) {
+    switch (action.kind) {
+        case ScriptAction::Kind::Tap:
+            return TapAt(action.target, false, error);
+        case ScriptAction::Kind::TapLocomotive:
+            return TapAt(action.target, true, error);
+        case ScriptAction::Kind::Wait:
+            Wait(action.seconds);
+            return true;
+        case ScriptAction::Kind::WaitIdle:
+            WaitIdle();
+            return true;
+    }
+    return true;
+}
+
+bool ScriptRunner::TapAt(const std::string& siding, bool locomotive, std::string& error) {
+    LevelInfo* info = level();
+    RailBranch* branch = info ? info->FindSiding(siding) : nullptr;
+    if (!branch) {
+        error = "no siding \"" + siding + "\" in the level";
+        return false;
+    }
+    const BoxCollider* box = nullptr;
+    if (locomotive) {
+        Locomotive* loco = branch->locomotive();
+        if (!loco) {
+            error = "siding \"" + siding + "\" has no locomotive";
+            return false;
+        }
+        box = loco->GetComponent<BoxCollider>();
+    } else {
+        box = branch->GetComponent<BoxCollider>();
+    }
+    Camera* camera = Camera::main();
+    if (!box || !camera) {
+        error = "nothing to tap on for \"" + siding + "\"";
+        return false;
+    }
+    // A real tap: at the point of the screen where the target shows, through the engine's input.
+    const Vec3 screen = camera->WorldToScreenPoint(box->bounds().center());
+    m_Engine.input().QueueTap(Vec2(screen.x, screen.y));
+    Step();
+    return true;
+}
+
+void ScriptRunner::Wait(double seconds) {
+    const double end = m_Engine.time().time + seconds - 1e-9;
+    // Time scale 0 would never get there: real time bounds the wait as well.
+    const double realEnd = m_Engine.time().unscaledTime + seconds + kIdleLimit;
+    while (m_Engine.time().time < end && m_Engine.time().unscaledTime < realEnd) Step();
+}
+
+bool ScriptRunner::IsIdle() const {
+    for (Railcar* railcar : FindAll<Railcar>())
+        if (railcar->state() != Railcar::State::STOP) return false;
+    for (Locomotive* locomotive : FindAll<Locomotive>())
+        if (locomotive->state() != Locomotive::State::IDLE) return false;
+    return m_Engine.routines().runningCount() == 0;
+}
+
+bool ScriptRunner::WaitIdle(double limitSeconds) {
+    const double end = m_Engine.time().unscaledTime + limitSeconds;
+    // At least one frame, so that what the last action started has begun.
+    Step();
+    while (!IsIdle()) {
+        if (m_Engine.time().unscaledTime >= end) return false;
+        Step();
+    }
+    return true;
+}
+
+nlohmann::ordered_json ScriptRunner::Report() const { return SimReport::Build(m_Engine); }
+
+}  // namespace ym
