@@ -1,6 +1,10 @@
 #include "game/GameSetup.h"
 
 #include "elements/RailcarLock.h"
+#include "feedback/HapticManager.h"
+#include "game/Main.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
 #include "game/User.h"
 #include "level/LevelCatalog.h"
 #include "level/YardPrefabs.h"
@@ -21,6 +25,15 @@ void GameSetup::Install(Engine& engine) {
     User::Reset();
     YardPrefabs::Register(engine.resources());
     LevelCatalog::RegisterFolder(engine.scenes(), LevelCatalog::DefaultFolder());
+    engine.scenes().RegisterScene(kStartupScene, [](Scene&, std::string&) {
+        SceneObject* cameraObject = SceneObject::Create("Startup Camera");
+        auto* camera = cameraObject->AddComponent<Camera>();
+        camera->setClearFlags(Camera::ClearFlags::SolidColor);
+        camera->setBackgroundColor({0.62f, 0.82f, 0.93f, 1.0f});
+        SceneObject::Create("Main")->AddComponent<Main>();
+        SceneObject::Create("Haptics")->AddComponent<HapticManager>();
+        return true;
+    });
 }
 
 }  // namespace ym

@@ -8,6 +8,9 @@ class Engine;
 // call by name, the resource templates, and the level scenes found in the resources.
 class GameSetup {
 public:
+    // The scene the game starts in: it holds Main, which loads the saved level.
+    static constexpr const char* kStartupScene = "Startup";
+
     static void Install(Engine& engine);
     // The operations that animation events call ("OnUnlockEvent"); once per run is enough.
     static void RegisterAnimationEvents();

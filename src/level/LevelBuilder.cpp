@@ -3,6 +3,7 @@
 #include "feedback/HapticManager.h"
 #include "feedback/Tutorial.h"
 #include "game/Game.h"
+#include "level/HudBuilder.h"
 #include "level/LevelInfo.h"
 #include "level/TrackValidator.h"
 #include "level/YardArt.h"
@@ -19,6 +20,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Canvas.h"
 #include "railcar/Locomotive.h"
 #include "railcar/Railcar.h"
 #include "track/Rail.h"
@@ -225,7 +227,8 @@ bool LevelBuilder::Build(const LevelData& level, const std::string& source, std:
         }
     }
 
-    SceneObject::Create("Game")->AddComponent<Game>();
+    auto* game = SceneObject::Create("Game")->AddComponent<Game>();
+    game->m_Canvas = HudBuilder::Build();
     return true;
 }
 

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace ym {
+
+// The HUD retry button: abandons the level and starts it again.
+class RetryButton : public Component {
+public:
+    void OnCreate() override;
+    // Bound to the button's tap.
+    void OnRetryButtonTap();
+};
+
+}  // namespace ym
