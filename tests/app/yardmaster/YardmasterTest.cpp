@@ -30,7 +30,9 @@ std::string Quote(const std::string& text) {
 // Runs the game headless (offscreen video, dummy audio, ES 3.0) with `args`; the variables named in
 // `unset` are removed from its environment instead.
 Result RunGame(const std::vector<std::string>& args, const std::vector<std::string>& unset = {}) {
-    std::string command = "env";
+    // Under AddressSanitizer the game's leak check would report SDL's and Mesa's allocations, left in
+    // driver modules unloaded before the report; the address checks stay on.
+    std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" env";
     for (const std::string& name : unset)
         command += " -u " + name;
     for (const char* variable :
