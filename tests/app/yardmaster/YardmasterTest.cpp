@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,16 +35,16 @@ Result RunGame(const std::vector<std::string>& args, const std::vector<std::stri
     // driver modules unloaded before the report; the address checks stay on.
     std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" env";
     for (const std::string& name : unset)
-        command += " -u " + name;
+        command.append(" -u ").append(name);
     for (const char* variable :
          {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "MESA_GLES_VERSION_OVERRIDE=3.0"}) {
         const std::string name = std::string(variable).substr(0, std::string(variable).find('='));
         if (std::find(unset.begin(), unset.end(), name) == unset.end())
             command += std::string(" ") + variable;
     }
-    command += " " + Quote(YM_YARDMASTER_EXE);
+    command.append(" ").append(Quote(YM_YARDMASTER_EXE));
     for (const std::string& a : args)
-        command += " " + Quote(a);
+        command.append(" ").append(Quote(a));
     command += " 2>&1";
     Result result;
     FILE* pipe = popen(command.c_str(), "r");
@@ -98,8 +99,10 @@ TEST_P(YardmasterScreenshotTest, ShowsTheStartupSceneClearColourAtTheWindowSize)
         for (int k = 0; k < 3; ++k)
             same = same && std::abs(p[k] - expected[k]) <= 1;
         if (!same && wrong++ == 0) {
-            first = "pixel (" + std::to_string(i % width) + ", " + std::to_string(i / width) + ") is " +
-                    std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]);
+            std::ostringstream text;
+            text << "pixel (" << i % width << ", " << i / width << ") is " << int{p[0]} << " " << int{p[1]}
+                 << " " << int{p[2]};
+            first = text.str();
         }
     }
     stbi_image_free(pixels);
