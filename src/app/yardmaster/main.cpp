@@ -1,0 +1,152 @@
+// yardmaster: the game in a window.
+
+#include <charconv>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "app/yardmaster/StartupScene.h"
+#include "platform/Engine.h"
+#include "platform/sdl/GlesRenderer.h"
+#include "platform/sdl/SdlHost.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: yardmaster [--size WxH] [--frames N] [--screenshot FILE] [--help]\n"
+    "  --size WxH         window size in screen points (default 450x1000)\n"
+    "  --frames N         quit after N frames\n"
+    "  --screenshot FILE  write the last frame shown to FILE as a PNG\n"
+    "  --help             show this help and quit\n";
+
+struct Options {
+    int width = 450;
+    int height = 1000;
+    int64_t frames = 0;  // 0: until the window closes
+    std::string screenshot;
+    bool help = false;
+};
+
+bool ParseCount(std::string_view text, int64_t min, int64_t max, int64_t& out) {
+    int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max)
+        return false;
+    out = value;
+    return true;
+}
+
+bool ParseSize(std::string_view text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string_view::npos)
+        return false;
+    int64_t w = 0;
+    int64_t h = 0;
+    constexpr int64_t kMaxSide = 16384;
+    if (!ParseCount(text.substr(0, x), 1, kMaxSide, w) || !ParseCount(text.substr(x + 1), 1, kMaxSide, h))
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+// False with a one-line reason when the command line is not understood.
+bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (arg != "--size" && arg != "--frames" && arg != "--screenshot") {
+            error = "unknown option '" + std::string(arg) + "'";
+            return false;
+        }
+        if (i + 1 >= argc) {
+            error = "option '" + std::string(arg) + "' needs a value";
+            return false;
+        }
+        const std::string_view value = argv[++i];
+        if (arg == "--size" && !ParseSize(value, options.width, options.height)) {
+            error = "bad --size '" + std::string(value) + "' (expected WxH, such as 450x1000)";
+            return false;
+        }
+        if (arg == "--frames" && !ParseCount(value, 1, INT64_MAX, options.frames)) {
+            error = "bad --frames '" + std::string(value) + "' (expected a whole number above 0)";
+            return false;
+        }
+        if (arg == "--screenshot") {
+            if (value.empty()) {
+                error = "--screenshot needs a file name";
+                return false;
+            }
+            options.screenshot = value;
+        }
+    }
+    return true;
+}
+
+// The scene the game starts in; the game's own start-up scene replaces this registration.
+void RegisterStartupScene(ym::Engine& engine) {
+    engine.scenes().RegisterScene(ym::kStartupSceneName, ym::BuildStartupScene);
+    engine.scenes().LoadSceneAsync(ym::kStartupSceneName, ym::LoadSceneMode::Single);
+}
+
+int Run(const Options& options) {
+    ym::Engine engine;
+    ym::SdlHost host;
+    ym::SdlHost::Options window;
+    window.width = options.width;
+    window.height = options.height;
+    switch (host.Open(window)) {
+        case ym::SdlHost::OpenResult::Ok:
+            break;
+        case ym::SdlHost::OpenResult::NoDisplay:
+            std::fprintf(
+                stderr,
+                "yardmaster: no display to open a window on (%s); run it under a virtual display with "
+                "'xvfb-run -a yardmaster ...', or with none as 'SDL_VIDEODRIVER=offscreen yardmaster ...'\n",
+                host.error().c_str());
+            return 1;
+        case ym::SdlHost::OpenResult::Failed:
+            std::fprintf(stderr, "yardmaster: %s\n", host.error().c_str());
+            return 1;
+    }
+
+    ym::GlesRenderer renderer;
+    if (!renderer.Initialise())
+        return 1;  // the renderer has logged why
+    engine.SetRenderer(&renderer);
+    host.Attach(engine);
+    host.setCaptureFrames(!options.screenshot.empty());
+    RegisterStartupScene(engine);
+
+    host.Run(options.frames);
+
+    engine.SetRenderer(nullptr);
+    if (!options.screenshot.empty() && !host.lastFrame().WritePng(options.screenshot))
+        return 1;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!ParseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "yardmaster: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    try {
+        return Run(options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "yardmaster: stopped by an unexpected error: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,57 @@
+#include "platform/sdl/PointerMapper.h"
+
+#include <algorithm>
+
+#include "platform/input/Input.h"
+
+namespace ym {
+
+void PointerMapper::SetViewSize(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
+    // A minimised window may report zero; keep the mapping finite.
+    m_WindowSize =
+        Vec2(static_cast<float>(std::max(windowWidth, 1)), static_cast<float>(std::max(windowHeight, 1)));
+    m_DrawableSize =
+        Vec2(static_cast<float>(std::max(drawableWidth, 1)), static_cast<float>(std::max(drawableHeight, 1)));
+}
+
+Vec2 PointerMapper::FromWindowPoint(float x, float y) const {
+    // A window point covers a square of pixels; the pointer is at its centre.
+    const Vec2 scale = m_DrawableSize / m_WindowSize;
+    return {(x + 0.5f) * scale.x, m_DrawableSize.y - (y + 0.5f) * scale.y};
+}
+
+Vec2 PointerMapper::FromNormalised(float x, float y) const {
+    return {x * m_DrawableSize.x, (1.0f - y) * m_DrawableSize.y};
+}
+
+void PointerMapper::MouseDown(float x, float y) {
+    m_Input.QueuePointerDown(FromWindowPoint(x, y));
+}
+void PointerMapper::MouseUp(float x, float y) {
+    m_Input.QueuePointerUp(FromWindowPoint(x, y));
+}
+void PointerMapper::MouseMove(float x, float y) {
+    m_Input.QueuePointerMove(FromWindowPoint(x, y));
+}
+
+void PointerMapper::FingerDown(int64_t finger, float x, float y) {
+    if (m_PrimaryFinger)
+        return;
+    m_PrimaryFinger = finger;
+    m_Input.QueuePointerDown(FromNormalised(x, y));
+}
+
+void PointerMapper::FingerUp(int64_t finger, float x, float y) {
+    if (m_PrimaryFinger != finger)
+        return;
+    m_PrimaryFinger.reset();
+    m_Input.QueuePointerUp(FromNormalised(x, y));
+}
+
+void PointerMapper::FingerMove(int64_t finger, float x, float y) {
+    if (m_PrimaryFinger != finger)
+        return;
+    m_Input.QueuePointerMove(FromNormalised(x, y));
+}
+
+}  // namespace ym

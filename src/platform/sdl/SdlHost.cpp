@@ -1,0 +1,294 @@
+#include "platform/sdl/SdlHost.h"
+
+#include <SDL.h>
+
+#include "platform/Engine.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/input/Input.h"
+#include "platform/services/Log.h"
+
+namespace ym {
+
+namespace {
+constexpr int kMultisamples = 4;
+
+void SetContextAttributes(int samples) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+}
+
+// Whether SDL_VIDEODRIVER (a name or a comma-separated list) names this driver.
+bool DriverRequested(const std::string& driver) {
+    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!hint)
+        return false;
+    const std::string list = std::string(",") + hint + ",";
+    return list.find("," + driver + ",") != std::string::npos;
+}
+}  // namespace
+
+SdlHost::~SdlHost() {
+    Close();
+}
+
+SdlHost::OpenResult SdlHost::Open(const Options& options) {
+    if (m_Window)
+        return OpenResult::Ok;
+    m_Error.clear();
+    // Touches are read as fingers and the mouse as a mouse; neither may echo as the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // On Android the back key must reach the game instead of closing the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        m_Error = SDL_GetError();
+        return OpenResult::NoDisplay;
+    }
+    m_SdlStarted = true;
+    // SDL falls back to its invisible drivers when it finds no display; a window nobody can see is
+    // only wanted when asked for by name (SDL_VIDEODRIVER=offscreen, as the tests do).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !DriverRequested(driver)) {
+        m_Error = "no X11 or Wayland display found";
+        Close();
+        return OpenResult::NoDisplay;
+    }
+    if (!CreateWindowAndContext(options)) {
+        Close();
+        return OpenResult::Failed;
+    }
+    // Adaptive vsync first (a late frame is shown at once instead of waiting for the next blank).
+    if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0) {
+        Log::Info(std::string("window: no vsync (") + SDL_GetError() + ")");
+    }
+    RefreshViewSize(nullptr);
+    return OpenResult::Ok;
+}
+
+bool SdlHost::CreateWindowAndContext(const Options& options) {
+    const int attempts = options.multisample ? 2 : 1;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        const int samples = options.multisample && attempt == 0 ? kMultisamples : 0;
+        SetContextAttributes(samples);
+        const Uint32 flags =
+            SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+        m_Window = SDL_CreateWindow(options.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    options.width, options.height, flags);
+        if (m_Window) {
+            m_Context = SDL_GL_CreateContext(m_Window);
+            if (m_Context)
+                break;
+            m_Error = std::string("could not create an OpenGL ES 3.0 context: ") + SDL_GetError();
+            SDL_DestroyWindow(m_Window);
+            m_Window = nullptr;
+        } else {
+            m_Error = std::string("could not open the window: ") + SDL_GetError();
+        }
+        if (samples > 0)
+            Log::Info("window: no " + std::to_string(samples) + "x multisampling (" + m_Error + ")");
+    }
+    if (!m_Context)
+        return false;
+    if (SDL_GL_MakeCurrent(m_Window, m_Context) != 0) {
+        m_Error = std::string("could not make the GL context current: ") + SDL_GetError();
+        return false;
+    }
+    int buffers = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers);
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &m_Samples);
+    if (buffers == 0)
+        m_Samples = 0;
+    m_Error.clear();
+    return true;
+}
+
+void SdlHost::Close() {
+    Detach();
+    m_Audio.Close();
+    if (m_Context)
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_Context));
+    m_Context = nullptr;
+    if (m_Window)
+        SDL_DestroyWindow(m_Window);
+    m_Window = nullptr;
+    if (m_SdlStarted)
+        SDL_Quit();
+    m_SdlStarted = false;
+}
+
+void SdlHost::Attach(Engine& engine) {
+    if (m_Engine == &engine)
+        return;
+    Detach();
+    m_Engine = &engine;
+    m_Pointer = std::make_unique<PointerMapper>(engine.input());
+    RefreshViewSize(&engine);
+    m_Audio.Open();
+    InstallAudioBackend(engine);
+}
+
+void SdlHost::Detach() {
+    if (!m_Engine)
+        return;
+    if (m_AudioBackendInstalled)
+        m_Engine->SetAudio(std::make_unique<RecordingAudioBackend>());
+    m_AudioBackendInstalled = false;
+    m_Pointer.reset();
+    m_Engine = nullptr;
+}
+
+void SdlHost::InstallAudioBackend(Engine& engine) {
+    // Without a device the engine keeps its recording backend, which plays nothing.
+    if (!m_Audio.isOpen())
+        return;
+    // MIXER BACKEND PLUGS IN HERE: once the SDL_mixer AudioBackend exists, install it over the
+    // device opened in Attach:
+    //     engine.SetAudio(std::make_unique<MixerAudioBackend>(m_Audio));
+    //     m_AudioBackendInstalled = true;
+    (void)engine;
+}
+
+void SdlHost::RefreshViewSize(Engine* engine) {
+    if (!m_Window)
+        return;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(m_Window, &windowWidth, &windowHeight);
+    SDL_GL_GetDrawableSize(m_Window, &m_DrawableWidth, &m_DrawableHeight);
+    if (m_Pointer)
+        m_Pointer->SetViewSize(windowWidth, windowHeight, m_DrawableWidth, m_DrawableHeight);
+    if (engine) {
+        engine->screen().width = m_DrawableWidth;
+        engine->screen().height = m_DrawableHeight;
+    }
+}
+
+void SdlHost::CaptureFrame() {
+    m_LastFrame.Capture(m_DrawableWidth, m_DrawableHeight);
+}
+
+void SdlHost::SwapBuffers() {
+    if (m_Window)
+        SDL_GL_SwapWindow(m_Window);
+}
+
+int64_t SdlHost::Run(int64_t maxFrames) {
+    if (!m_Window || !m_Engine)
+        return 0;
+    Engine& engine = *m_Engine;
+    m_QuitRequested = false;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    uint64_t previous = SDL_GetPerformanceCounter();
+    int64_t frames = 0;
+    while (!m_QuitRequested) {
+        PumpEvents(engine);
+        if (m_QuitRequested)
+            break;
+        const uint64_t start = SDL_GetPerformanceCounter();
+        const float dt = static_cast<float>(static_cast<double>(start - previous) / frequency);
+        previous = start;
+        RefreshViewSize(&engine);
+        engine.Step(dt);
+        ++frames;
+        const bool last = maxFrames > 0 && frames >= maxFrames;
+        // With a known last frame only that one is read back; otherwise every frame may be the last.
+        if (m_CaptureFrames && (last || maxFrames <= 0))
+            CaptureFrame();
+        SwapBuffers();
+        if (last)
+            break;
+        WaitForTargetFrameRate(engine, start);
+    }
+    return frames;
+}
+
+void SdlHost::PumpEvents(Engine& engine) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        HandleEvent(event, engine);
+}
+
+void SdlHost::HandleEvent(const SDL_Event& event, Engine& engine) {
+    switch (event.type) {
+        case SDL_QUIT:
+            m_QuitRequested = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+                m_QuitRequested = true;
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                RefreshViewSize(&engine);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+                break;
+            if (event.type == SDL_MOUSEBUTTONDOWN) {
+                m_Pointer->MouseDown(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            } else {
+                m_Pointer->MouseUp(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID)
+                break;
+            m_Pointer->MouseMove(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID)
+                break;
+            const auto finger = static_cast<int64_t>(event.tfinger.fingerId);
+            const float x = event.tfinger.x;
+            const float y = event.tfinger.y;
+            if (event.type == SDL_FINGERDOWN) {
+                m_Pointer->FingerDown(finger, x, y);
+            } else if (event.type == SDL_FINGERUP) {
+                m_Pointer->FingerUp(finger, x, y);
+            } else {
+                m_Pointer->FingerMove(finger, x, y);
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (event.key.repeat)
+                break;
+            if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                event.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
+                engine.input().QueueBackKey();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlHost::WaitForTargetFrameRate(Engine& engine, uint64_t frameStart) {
+    const int fps = engine.time().targetFrameRate;
+    if (fps <= 0)
+        return;
+    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    const uint64_t deadline = frameStart + frequency / static_cast<uint64_t>(fps);
+    for (;;) {
+        const uint64_t now = SDL_GetPerformanceCounter();
+        if (now >= deadline)
+            return;
+        // Sleep while more than a millisecond is left, then spin: SDL_Delay may oversleep by one.
+        const uint64_t remainingMs = (deadline - now) * 1000 / frequency;
+        if (remainingMs > 1)
+            SDL_Delay(static_cast<Uint32>(remainingMs - 1));
+    }
+}
+
+}  // namespace ym

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/sdl/PointerMapper.h"
+#include "platform/sdl/Screenshot.h"
+#include "platform/sdl/SdlAudioDevice.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace ym {
+
+class Engine;
+
+// The desktop and phone host: an SDL window with an OpenGL ES 3.0 context, the audio device, and
+// the loop that runs the engine's frame from the clock and feeds it the window's input.
+//
+// Create the Engine first, then open the host and attach the engine: the host's log lines go to the
+// engine's log, and the host is closed (detaching its backends from the engine) before the engine
+// goes. A renderer holding GL objects must go before the host, while the context still exists.
+class SdlHost {
+public:
+    struct Options {
+        // Window size in screen points; a portrait phone shape by default.
+        int width = 450;
+        int height = 1000;
+        const char* title = "Yardmaster";
+        // Ask for 4x multisampling; the host falls back without it when the driver refuses.
+        bool multisample = true;
+        bool vsync = true;
+    };
+
+    enum class OpenResult { Ok, NoDisplay, Failed };
+
+    SdlHost() = default;
+    ~SdlHost();
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    // Starts SDL, opens the window and makes its GL context current.
+    // NoDisplay: SDL found no video device to open a window on; error() says what SDL said.
+    OpenResult Open(const Options& options);
+    // Detaches the engine, closes the audio device, the context and the window, and stops SDL.
+    void Close();
+    const std::string& error() const { return m_Error; }
+
+    // Connects an engine: its screen follows the drawable, the window's input goes to it, and the
+    // audio device is opened and its backend installed.
+    void Attach(Engine& engine);
+    // Hands the engine back its silent recording audio backend, so that nothing it holds refers
+    // to the device any more.
+    void Detach();
+    Engine* attached() const { return m_Engine; }
+
+    // Runs the attached engine's frames until the window closes (or `maxFrames` frames when above
+    // 0). Returns the number of frames run.
+    int64_t Run(int64_t maxFrames = 0);
+    // Ends the loop after the current frame.
+    void RequestQuit() { m_QuitRequested = true; }
+    bool quitRequested() const { return m_QuitRequested; }
+
+    // Keeps a copy of the last frame shown (taken before the swap), for screenshots.
+    void setCaptureFrames(bool capture) { m_CaptureFrames = capture; }
+    const Screenshot& lastFrame() const { return m_LastFrame; }
+
+    // Drawable size in pixels (larger than the window's size in points on HiDPI screens).
+    int drawableWidth() const { return m_DrawableWidth; }
+    int drawableHeight() const { return m_DrawableHeight; }
+    // Multisample count the context got (0: none).
+    int samples() const { return m_Samples; }
+    SdlAudioDevice& audio() { return m_Audio; }
+
+    // Updates the drawable size and, when an engine is given, its screen.
+    void RefreshViewSize(Engine* engine);
+    // Reads the default framebuffer into lastFrame() now.
+    void CaptureFrame();
+    void SwapBuffers();
+
+private:
+    bool CreateWindowAndContext(const Options& options);
+    void InstallAudioBackend(Engine& engine);
+    void HandleEvent(const SDL_Event& event, Engine& engine);
+    void PumpEvents(Engine& engine);
+    void WaitForTargetFrameRate(Engine& engine, uint64_t frameStart);
+
+    SDL_Window* m_Window = nullptr;
+    void* m_Context = nullptr;  // SDL_GLContext
+    bool m_SdlStarted = false;
+    SdlAudioDevice m_Audio;
+    Engine* m_Engine = nullptr;
+    bool m_AudioBackendInstalled = false;
+    std::unique_ptr<PointerMapper> m_Pointer;
+    Screenshot m_LastFrame;
+    std::string m_Error;
+    int m_DrawableWidth = 0;
+    int m_DrawableHeight = 0;
+    int m_Samples = 0;
+    bool m_CaptureFrames = false;
+    bool m_QuitRequested = false;
+};
+
+}  // namespace ym
