@@ -37,11 +37,25 @@ void ComponentIndex::Collect(std::type_index query, Matcher matches, std::vector
         if (known[g] == Match::Unknown) known[g] = matches(items.front()) ? Match::Yes : Match::No;
         if (known[g] == Match::Yes) m_Hits.push_back(g);
     }
-    const std::size_t first = out.size();
-    for (std::size_t g : m_Hits) out.insert(out.end(), m_Groups[g].items.begin(), m_Groups[g].items.end());
-    if (m_Hits.size() > 1) {
-        std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
-                  [](const Component* a, const Component* b) { return a->creationSerial() < b->creationSerial(); });
+    if (m_Hits.size() == 1) {
+        const auto& items = m_Groups[m_Hits.front()].items;
+        out.insert(out.end(), items.begin(), items.end());
+        return;
+    }
+    // Each group is in creation order already: merge them rather than sort.
+    m_Heads.assign(m_Hits.size(), 0);
+    for (;;) {
+        std::size_t best = m_Hits.size();
+        uint64_t bestSerial = UINT64_MAX;
+        for (std::size_t h = 0; h < m_Hits.size(); ++h) {
+            const auto& items = m_Groups[m_Hits[h]].items;
+            if (m_Heads[h] < items.size() && items[m_Heads[h]]->creationSerial() < bestSerial) {
+                bestSerial = items[m_Heads[h]]->creationSerial();
+                best = h;
+            }
+        }
+        if (best == m_Hits.size()) break;
+        out.push_back(m_Groups[m_Hits[best]].items[m_Heads[best]++]);
     }
 }
 

@@ -35,6 +35,7 @@ private:
     std::unordered_map<std::type_index, std::size_t> m_GroupOf;
     mutable std::unordered_map<std::type_index, std::vector<Match>> m_Matches;
     mutable std::vector<std::size_t> m_Hits;
+    mutable std::vector<std::size_t> m_Heads;
     std::size_t m_Count = 0;
 };
 

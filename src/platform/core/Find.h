@@ -30,8 +30,13 @@ void FindAll(std::vector<T*>& out, bool includeInactive = false) {
 // A new list owned by the caller.
 template <class T>
 std::vector<T*> FindAll(bool includeInactive = false) {
+    auto& scratch = detail::FindScratch();
+    scratch.clear();
+    CurrentLifecycle().index().Collect(std::type_index(typeid(T)), &detail::IsA<T>, scratch);
     std::vector<T*> out;
-    FindAll(out, includeInactive);
+    out.reserve(scratch.size());
+    for (Component* c : scratch)
+        if (includeInactive || c->sceneObject().activeInHierarchy()) out.push_back(static_cast<T*>(c));
     return out;
 }
 
