@@ -10,6 +10,7 @@
 #include "level/YardPrefabs.h"
 #include "platform/Engine.h"
 #include "platform/animation/AnimationEvents.h"
+#include "platform/audio/AudioSource.h"
 #include "railcar/Railcar.h"
 
 namespace ym {
@@ -17,6 +18,8 @@ namespace ym {
 void GameSetup::RegisterAnimationEvents() {
     AnimationEvents::Register<Railcar>("OnUnlockEvent", &Railcar::OnUnlockEvent);
     AnimationEvents::Register<RailcarLock>("OnUnlockEvent", &RailcarLock::OnUnlockEvent);
+    // Clips cue sounds with this event (a lock opening, a button pressed).
+    AnimationEvents::Register<AudioSource>("PlaySound", &AudioSource::Play);
 }
 
 void GameSetup::Install(Engine& engine) {

@@ -3,6 +3,8 @@
 #include "feedback/HapticManager.h"
 #include "feedback/Tutorial.h"
 #include "game/Game.h"
+#include "elements/Barrier.h"
+#include "level/ElementBuilder.h"
 #include "level/HudBuilder.h"
 #include "level/LevelInfo.h"
 #include "level/TrackValidator.h"
@@ -184,10 +186,12 @@ bool LevelBuilder::Build(const LevelData& level, const std::string& source, std:
     info->data = level;
 
     SceneObject* track = Child("Track", yard);
-    for (const auto& rail : layout.rails) BuildRail(rail, track);
+    std::vector<Rail*> railObjects;
+    for (const auto& rail : layout.rails) railObjects.push_back(BuildRail(rail, track));
 
     SceneObject* sidings = Child("Sidings", yard);
     SceneObject* cars = Child("Railcars", yard);
+    SceneObject* elements = Child("Elements", yard);
     for (std::size_t i = 0; i < layout.sidings.size(); ++i) {
         const auto& siding = layout.sidings[i];
         const SidingData& data = level.sidings[i];
@@ -197,8 +201,37 @@ bool LevelBuilder::Build(const LevelData& level, const std::string& source, std:
         for (std::size_t k = 0; k < data.railcars.size(); ++k) {
             const Vec3 at = layout.rails[static_cast<std::size_t>(siding.rails[k])].position;
             BuildRailcar(data.railcars[k], "Railcar " + siding.id + std::to_string(k), at, cars);
+            ElementBuilder::BuildCarried(data.railcars[k], at, elements);
         }
     }
+
+    std::vector<std::pair<ElementColor, Barrier*>> barriers;
+    for (const BarrierData& b : level.barriers) {
+        TrackLayout::Spot spot;
+        if (!layout.FindSpot(b.at.text, spot)) continue;  // the parser has checked every place
+        barriers.emplace_back(b.color, ElementBuilder::BuildBarrier(b, spot, elements));
+    }
+    auto barrierOf = [&](ElementColor c) -> Barrier* {
+        for (auto& [color, barrier] : barriers)
+            if (color == c) return barrier;
+        return nullptr;
+    };
+    for (const ButtonData& b : level.buttons) {
+        TrackLayout::Spot spot;
+        if (layout.FindSpot(b.at.text, spot))
+            ElementBuilder::BuildButton(b, spot, level.FindSiding(b.at.text) >= 0, elements);
+    }
+    for (const SwitchData& s : level.switches) {
+        TrackLayout::Spot spot;
+        if (layout.FindSpot(s.at.text, spot))
+            ElementBuilder::BuildSwitch(s, spot, level.FindSiding(s.at.text) >= 0, barrierOf(s.barrier), elements);
+    }
+    for (const PassengerData& p : level.passengers) {
+        const int siding = level.FindSiding(p.siding);
+        const int railIndex = layout.sidings[static_cast<std::size_t>(siding)].rails[static_cast<std::size_t>(p.rail)];
+        ElementBuilder::BuildPassengers(p, layout, siding, railObjects[static_cast<std::size_t>(railIndex)], elements);
+    }
+    if (level.firework) ElementBuilder::BuildFirework(layout, elements);
 
     SceneObject* ground = SceneObject::Create("Ground");
     AddModel(ground, art.GroundMesh(), {art.Ground()})->setCastShadows(false);

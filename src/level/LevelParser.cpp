@@ -82,10 +82,22 @@ bool ValidId(const std::string& id) {
 bool ParseRailcar(Reader& r, const Json& json, const std::string& field, RailcarData& out) {
     if (json.is_string()) return r.Color(json, field, out.color);
     if (!json.is_object()) return r.Fail(field, "expected a colour name or an object");
-    if (!r.OnlyKeys(json, field, {"color", "hidden"})) return false;
+    if (!r.OnlyKeys(json, field, {"color", "hidden", "lock", "key", "bomb"})) return false;
     if (!json.contains("color")) return r.Fail(Reader::Join(field, "color"), "missing");
     if (!r.Color(json["color"], Reader::Join(field, "color"), out.color)) return false;
     if (json.contains("hidden") && !r.Bool(json["hidden"], Reader::Join(field, "hidden"), out.hidden)) return false;
+    for (auto [key, target] : {std::pair{"lock", &out.lock}, std::pair{"key", &out.key}}) {
+        if (!json.contains(key)) continue;
+        ElementColor c;
+        if (!r.Color(json[key], Reader::Join(field, key), c)) return false;
+        *target = c;
+    }
+    if (out.lock && out.key) return r.Fail(field, "a railcar cannot carry a lock and a key");
+    if (json.contains("bomb")) {
+        int turns = 0;
+        if (!r.Int(json["bomb"], Reader::Join(field, "bomb"), 1, 99, turns)) return false;
+        out.bomb = turns;
+    }
     return true;
 }
 
@@ -135,6 +147,136 @@ bool ParseTutorial(Reader& r, const Json& json, const LevelData& level, std::vec
     return true;
 }
 
+// The lead's pieces from left to right: one per siding, with the centre piece between the two
+// middle sidings when their number is even.
+std::vector<std::string> LeadPieces(const LevelData& level) {
+    std::vector<std::string> pieces;
+    const std::size_t n = level.sidings.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (n % 2 == 0 && i == n / 2) pieces.push_back("centre");
+        pieces.push_back(level.sidings[i].id);
+    }
+    return pieces;
+}
+
+bool Spot(Reader& r, const Json& json, const std::string& field, const LevelData& level, TrackSpot& out) {
+    if (!r.String(json, field, out.text)) return false;
+    if (level.FindSiding(out.text) >= 0) return true;
+    const auto slash = out.text.find('/');
+    if (slash != std::string::npos) {
+        const std::vector<std::string> pieces = LeadPieces(level);
+        const std::string a = out.text.substr(0, slash);
+        const std::string b = out.text.substr(slash + 1);
+        for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
+            if (pieces[i] == a && pieces[i + 1] == b) return true;
+    }
+    return r.Fail(field, "no such place on the track: \"" + out.text +
+                             "\" (a siding id, or two neighbouring pieces of the lead such as \"A/B\")");
+}
+
+bool ParseElements(Reader& r, const Json& json, LevelData& level) {
+    if (json.contains("passengers")) {
+        const Json& list = json["passengers"];
+        if (!list.is_array()) return r.Fail("passengers", "expected a list");
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string f = Reader::Index("passengers", i);
+            const Json& p = list[i];
+            if (!p.is_object()) return r.Fail(f, "expected an object");
+            if (!r.OnlyKeys(p, f, {"color", "siding", "rail", "count"})) return false;
+            PassengerData data;
+            for (const char* key : {"color", "siding", "rail"})
+                if (!p.contains(key)) return r.Fail(Reader::Join(f, key), "missing");
+            if (!r.Color(p["color"], Reader::Join(f, "color"), data.color)) return false;
+            if (!r.String(p["siding"], Reader::Join(f, "siding"), data.siding)) return false;
+            const int siding = level.FindSiding(data.siding);
+            if (siding < 0) return r.Fail(Reader::Join(f, "siding"), "no siding \"" + data.siding + "\"");
+            if (!r.Int(p["rail"], Reader::Join(f, "rail"), 0, level.sidings[static_cast<std::size_t>(siding)].rails - 1,
+                       data.rail))
+                return false;
+            if (p.contains("count") && !r.Int(p["count"], Reader::Join(f, "count"), 1, 4, data.count)) return false;
+            level.passengers.push_back(data);
+        }
+    }
+    if (json.contains("barriers")) {
+        const Json& list = json["barriers"];
+        if (!list.is_array()) return r.Fail("barriers", "expected a list");
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string f = Reader::Index("barriers", i);
+            const Json& b = list[i];
+            if (!b.is_object()) return r.Fail(f, "expected an object");
+            if (!r.OnlyKeys(b, f, {"color", "at"})) return false;
+            BarrierData data;
+            for (const char* key : {"color", "at"})
+                if (!b.contains(key)) return r.Fail(Reader::Join(f, key), "missing");
+            if (!r.Color(b["color"], Reader::Join(f, "color"), data.color)) return false;
+            if (!Spot(r, b["at"], Reader::Join(f, "at"), level, data.at)) return false;
+            for (const BarrierData& other : level.barriers) {
+                if (other.color == data.color)
+                    return r.Fail(Reader::Join(f, "color"), "a second barrier of this colour (buttons find theirs by colour)");
+                if (other.at.text == data.at.text) return r.Fail(Reader::Join(f, "at"), "a second barrier at this place");
+            }
+            level.barriers.push_back(data);
+        }
+    }
+    auto hasBarrier = [&](ElementColor c) {
+        for (const BarrierData& b : level.barriers)
+            if (b.color == c) return true;
+        return false;
+    };
+    if (json.contains("buttons")) {
+        const Json& list = json["buttons"];
+        if (!list.is_array()) return r.Fail("buttons", "expected a list");
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string f = Reader::Index("buttons", i);
+            const Json& b = list[i];
+            if (!b.is_object()) return r.Fail(f, "expected an object");
+            if (!r.OnlyKeys(b, f, {"color", "at"})) return false;
+            ButtonData data;
+            for (const char* key : {"color", "at"})
+                if (!b.contains(key)) return r.Fail(Reader::Join(f, key), "missing");
+            if (!r.Color(b["color"], Reader::Join(f, "color"), data.color)) return false;
+            if (!hasBarrier(data.color)) return r.Fail(Reader::Join(f, "color"), "no barrier of this colour");
+            if (!Spot(r, b["at"], Reader::Join(f, "at"), level, data.at)) return false;
+            level.buttons.push_back(data);
+        }
+    }
+    if (json.contains("switches")) {
+        const Json& list = json["switches"];
+        if (!list.is_array()) return r.Fail("switches", "expected a list");
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string f = Reader::Index("switches", i);
+            const Json& s = list[i];
+            if (!s.is_object()) return r.Fail(f, "expected an object");
+            if (!r.OnlyKeys(s, f, {"barrier", "at", "on"})) return false;
+            SwitchData data;
+            for (const char* key : {"barrier", "at"})
+                if (!s.contains(key)) return r.Fail(Reader::Join(f, key), "missing");
+            if (!r.Color(s["barrier"], Reader::Join(f, "barrier"), data.barrier)) return false;
+            if (!hasBarrier(data.barrier)) return r.Fail(Reader::Join(f, "barrier"), "no barrier of this colour");
+            if (!Spot(r, s["at"], Reader::Join(f, "at"), level, data.at)) return false;
+            if (s.contains("on") && !r.Bool(s["on"], Reader::Join(f, "on"), data.on)) return false;
+            level.switches.push_back(data);
+        }
+    }
+    // Every key needs a lock of its colour to fly to.
+    for (std::size_t i = 0; i < level.sidings.size(); ++i) {
+        const auto& cars = level.sidings[i].railcars;
+        for (std::size_t k = 0; k < cars.size(); ++k) {
+            if (!cars[k].key) continue;
+            bool found = false;
+            for (const auto& siding : level.sidings)
+                for (const auto& car : siding.railcars) found = found || (car.lock && *car.lock == *cars[k].key);
+            if (!found)
+                return r.Fail(Reader::Index(Reader::Join(Reader::Index("sidings", i), "railcars"), k) + ".key",
+                              "no lock of this colour");
+        }
+    }
+    for (auto [key, target] : {std::pair{"firework", &level.firework}, std::pair{"gift", &level.gift},
+                               std::pair{"boosters", &level.boosters}})
+        if (json.contains(key) && !r.Bool(json[key], key, *target)) return false;
+    return true;
+}
+
 }  // namespace
 
 std::optional<LevelData> LevelParser::ParseText(const std::string& text, const std::string& source,
@@ -160,7 +302,9 @@ std::optional<LevelData> LevelParser::ParseText(const std::string& text, const s
         r.Fail("", "expected an object at the top");
         return fail();
     }
-    if (!r.OnlyKeys(json, "", {"name", "sidings", "tutorial"})) return fail();
+    if (!r.OnlyKeys(json, "", {"name", "sidings", "tutorial", "passengers", "barriers", "buttons", "switches",
+                               "firework", "gift", "boosters"}))
+        return fail();
     if (json.contains("name") && !r.String(json["name"], "name", level.name)) return fail();
     if (!json.contains("sidings")) {
         r.Fail("sidings", "missing");
@@ -188,6 +332,7 @@ std::optional<LevelData> LevelParser::ParseText(const std::string& text, const s
         level.sidings.push_back(std::move(siding));
     }
     if (json.contains("tutorial") && !ParseTutorial(r, json["tutorial"], level, level.tutorial)) return fail();
+    if (!ParseElements(r, json, level)) return fail();
     return level;
 }
 

@@ -102,6 +102,11 @@ TrackLayout TrackLayout::Build(const LevelData& level) {
         right[static_cast<std::size_t>(middle - 1)] = -kCentreForkHalfWidth;
         left[static_cast<std::size_t>(middle)] = kCentreForkHalfWidth;
     }
+    for (int i = 0; i < n; ++i) {
+        if (!odd && i == middle) layout.lead.push_back({"centre", -kCentreForkHalfWidth, kCentreForkHalfWidth});
+        layout.lead.push_back({level.sidings[static_cast<std::size_t>(i)].id, left[static_cast<std::size_t>(i)],
+                               right[static_cast<std::size_t>(i)]});
+    }
     const Joint down{{0.0f, 0.0f, kLeadZ - 1.0f}, {0, 0, -1}};
     for (int i = 0; i < n; ++i) {
         const float x = xs[static_cast<std::size_t>(i)];
@@ -150,6 +155,31 @@ TrackLayout TrackLayout::Build(const LevelData& level) {
     layout.boundsMin = lo - Vec3(1.5f, 0.0f, 1.0f);
     layout.boundsMax = hi + Vec3(1.5f, 2.0f, 0.5f);
     return layout;
+}
+
+bool TrackLayout::FindSpot(const std::string& text, Spot& out) const {
+    for (const Siding& s : sidings) {
+        if (s.id == text) {
+            out = {{s.x, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
+            return true;
+        }
+    }
+    const auto slash = text.find('/');
+    if (slash == std::string::npos) return false;
+    const std::string a = text.substr(0, slash);
+    const std::string b = text.substr(slash + 1);
+    for (std::size_t i = 0; i + 1 < lead.size(); ++i) {
+        if (lead[i].name == a && lead[i + 1].name == b) {
+            out = {{lead[i].right, 0.0f, kLeadZ}, {1.0f, 0.0f, 0.0f}};
+            return true;
+        }
+    }
+    return false;
+}
+
+Vec3 TrackLayout::SidingRailPosition(int siding, int rail) const {
+    const Siding& s = sidings[static_cast<std::size_t>(siding)];
+    return rails[static_cast<std::size_t>(s.rails[static_cast<std::size_t>(rail)])].position;
 }
 
 }  // namespace ym

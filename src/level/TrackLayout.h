@@ -61,13 +61,31 @@ struct TrackLayout {
         std::vector<int> rails;  // indices into `rails`, head first
     };
 
+    // A meeting point of two rail ends that level elements can stand at.
+    struct Spot {
+        Vec3 position{0.0f};
+        Vec3 along{0.0f, 0.0f, 1.0f};  // the direction of the track there
+    };
+    struct LeadPiece {
+        std::string name;  // a siding id, or "centre"
+        float left = 0.0f;
+        float right = 0.0f;
+    };
+
     std::vector<Rail> rails;
     std::vector<Siding> sidings;
+    std::vector<LeadPiece> lead;  // left to right
     int stubRail = -1;
     Vec3 boundsMin{0.0f};
     Vec3 boundsMax{0.0f};
 
     static TrackLayout Build(const LevelData& level);
+
+    // "A": the open end of siding A; "A/B": where the lead pieces A and B meet. False when there is
+    // no such place.
+    bool FindSpot(const std::string& text, Spot& out) const;
+    // The world position of rail `rail` (from the head) of a siding.
+    Vec3 SidingRailPosition(int siding, int rail) const;
 
     // Points from joint a to joint b: a cubic curve that leaves a against its outward direction and
     // arrives at b along b's, so straight rails give straight lines.

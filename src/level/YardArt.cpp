@@ -81,6 +81,8 @@ YardArt::YardArt() {
     m_Marker = MakeMaterial("Empty slot", {1.0f, 1.0f, 1.0f, 0.55f}, true, false);
     m_LocomotiveBody = MakeMaterial("Locomotive", {0.85f, 0.22f, 0.2f, 1.0f});
     m_White = MakeMaterial("White", {0.96f, 0.96f, 0.96f, 1.0f});
+    m_Skin = MakeMaterial("Skin", {0.96f, 0.8f, 0.66f, 1.0f});
+    m_Gold = MakeMaterial("Gold", {1.0f, 0.8f, 0.2f, 1.0f});
 
     auto body = NewMesh("Railcar body");
     AddBox(*body, {0, 0.55f, 0}, {1.3f, 0.8f, 1.8f});
@@ -114,6 +116,25 @@ YardArt::YardArt() {
     auto ground = NewMesh("Ground");
     AddQuad(*ground, {0, -0.05f, 0}, {200.0f, 200.0f});
     m_GroundMesh = ground;
+
+    auto passenger = NewMesh("Passenger body");
+    AddBox(*passenger, {0, 0.2f, 0}, {0.34f, 0.4f, 0.26f});
+    AddBox(*passenger, {0, 0.62f, 0}, {0.44f, 0.46f, 0.3f});
+    m_PassengerBody = passenger;
+    auto head = NewMesh("Passenger head");
+    AddBox(*head, {0, 0, 0}, {0.3f, 0.3f, 0.3f});
+    m_PassengerHead = head;
+    auto arm = NewMesh("Passenger arm");
+    AddBox(*arm, {0.06f, -0.18f, 0}, {0.1f, 0.38f, 0.1f});
+    m_PassengerArm = arm;
+    auto coin = NewMesh("Coin");
+    AddBox(*coin, {0, 0, 0}, {0.4f, 0.4f, 0.08f});
+    m_Coin = coin;
+    auto key = NewMesh("Key");
+    AddBox(*key, {0, 0.12f, 0}, {0.28f, 0.22f, 0.08f});
+    AddBox(*key, {0, -0.12f, 0}, {0.08f, 0.3f, 0.08f});
+    AddBox(*key, {0.07f, -0.22f, 0}, {0.1f, 0.06f, 0.08f});
+    m_Key = key;
 
     auto cube = NewMesh("Cube");
     AddBox(*cube, {0, 0, 0}, {1, 1, 1});

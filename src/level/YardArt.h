@@ -26,6 +26,8 @@ public:
     MaterialRef Marker() const { return m_Marker; }
     MaterialRef LocomotiveBody() const { return m_LocomotiveBody; }
     MaterialRef White() const { return m_White; }
+    MaterialRef Skin() const { return m_Skin; }
+    MaterialRef Gold() const { return m_Gold; }
 
     MeshRef RailcarBody() const { return m_RailcarBody; }
     MeshRef LocomotiveMesh() const { return m_Locomotive; }
@@ -35,6 +37,11 @@ public:
     MeshRef EmptyMarker() const { return m_EmptyMarker; }
     MeshRef GroundMesh() const { return m_GroundMesh; }
     MeshRef Cube() const { return m_Cube; }
+    MeshRef PassengerBody() const { return m_PassengerBody; }
+    MeshRef PassengerHead() const { return m_PassengerHead; }
+    MeshRef PassengerArm() const { return m_PassengerArm; }
+    MeshRef CoinMesh() const { return m_Coin; }
+    MeshRef KeyMesh() const { return m_Key; }
 
     // The model of one rail piece (rails and sleepers along its paths), in the rail's local space.
     static MeshRef TrackMesh(const TrackLayout::Rail& rail);
@@ -46,8 +53,10 @@ private:
     YardArt();
 
     std::array<MaterialRef, kElementColorCount> m_Colors;
-    MaterialRef m_Black, m_Trim, m_Steel, m_Sleeper, m_Ground, m_Area, m_Marker, m_LocomotiveBody, m_White;
-    MeshRef m_RailcarBody, m_Locomotive, m_QuestionMark, m_Chains, m_AreaQuad, m_EmptyMarker, m_GroundMesh, m_Cube;
+    MaterialRef m_Black, m_Trim, m_Steel, m_Sleeper, m_Ground, m_Area, m_Marker, m_LocomotiveBody, m_White, m_Skin,
+        m_Gold;
+    MeshRef m_RailcarBody, m_Locomotive, m_QuestionMark, m_Chains, m_AreaQuad, m_EmptyMarker, m_GroundMesh, m_Cube,
+        m_PassengerBody, m_PassengerHead, m_PassengerArm, m_Coin, m_Key;
 };
 
 }  // namespace ym

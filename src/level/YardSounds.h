@@ -19,6 +19,7 @@ public:
     static constexpr const char* kPurchase = "purchase";
     static constexpr const char* kUnlock = "unlock";
     static constexpr const char* kExplosion = "explosion";
+    static constexpr const char* kClick = "click";
 
     // The named sound, or nullptr for an unknown name.
     static std::shared_ptr<const AudioClip> Get(const std::string& name);
