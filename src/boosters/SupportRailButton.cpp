@@ -1,11 +1,73 @@
 #include "boosters/SupportRailButton.h"
 
+#include <cmath>
+
+#include "elements/Barrier.h"
 #include "game/User.h"
+#include "platform/core/Find.h"
+#include "platform/core/SceneObject.h"
+#include "platform/math/Math.h"
+#include "track/Rail.h"
+#include "track/RailBranch.h"
+#include "track/Rails.h"
+#include "track/SupportRails.h"
 
 namespace ym {
 
 int32_t SupportRailButton::GetQuantity() { return User::data().rail; }
 
 void SupportRailButton::Buy() { BuyInto(User::data().rail); }
+
+void SupportRailButton::ConsumeItem() {
+    User::data().rail -= 1;
+    User::Save();
+    Refresh();
+}
+
+Rail* SupportRailButton::FindTheBottomCenterRail() const {
+    Rail* best = nullptr;
+    float bestZ = 9999.0f;
+    for (Rail* rail : FindAll<Rail>()) {
+        const Vec3 p = rail->sceneObject().position();
+        // Among rails of equal z the one enumerated last wins.
+        if (std::abs(p.x) <= math::kSameSpot && p.z <= bestZ) {
+            best = rail;
+            bestZ = p.z;
+        }
+    }
+    return best;
+}
+
+void SupportRailButton::Use() {
+    if (SupportRails* piece = m_SupportRails.get()) {
+        RailBranch* branch = piece->railBranch();
+        if (branch && branch->AddStraightRail(m_Direction)) {
+            ConsumeItem();
+            return;
+        }
+        // Full: the next piece grows the other way. This second round places it, spending at most one.
+        m_SupportRails = nullptr;
+        m_Direction = -m_Direction;
+    }
+    Rail* rail = FindTheBottomCenterRail();
+    if (!rail) return;
+    ConsumeItem();
+    const std::size_t entry = m_Direction == -1 ? 1 : 0;
+    if (entry >= m_SupportRailsTemplates.size()) return;
+    SceneObject* copy = Instantiate(m_SupportRailsTemplates[entry]);
+    if (!copy) return;
+    m_SupportRails = copy->GetComponent<SupportRails>();
+    copy->setPosition(rail->sceneObject().position());
+    Destroy(&rail->sceneObject());
+    StartRoutine(CoCommunicateRails());
+}
+
+Routine SupportRailButton::CoCommunicateRails() {
+    // One frame later the replaced rail is gone and the piece's rails exist.
+    co_await NextFrame();
+    if (Rails* rails = FindFirst<Rails>()) rails->Communicate();
+    for (Barrier* barrier : FindAll<Barrier>())
+        if (barrier->state() == Barrier::State::Close) barrier->DiscommunicateJoints();
+}
 
 }  // namespace ym

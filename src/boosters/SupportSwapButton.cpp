@@ -8,4 +8,10 @@ int32_t SupportSwapButton::GetQuantity() { return User::data().swap; }
 
 void SupportSwapButton::Buy() { BuyInto(User::data().swap); }
 
+void SupportSwapButton::Use() {
+    User::data().swap -= 1;
+    User::Save();
+    Refresh();
+}
+
 }  // namespace ym

@@ -4,10 +4,12 @@
 
 namespace ym {
 
+// The swap booster: bought, owned and spent like the others; a use only spends one.
 class SupportSwapButton : public SupportButton {
 protected:
     int32_t GetQuantity() override;
     void Buy() override;
+    void Use() override;
 };
 
 }  // namespace ym

@@ -1,7 +1,11 @@
 #include "boosters/SupportUndoButton.h"
 
+#include "elements/RailcarBomb.h"
 #include "game/User.h"
+#include "platform/core/Find.h"
 #include "platform/ui/Button.h"
+#include "railcar/Railcar.h"
+#include "track/Rail.h"
 #include "track/RailBranch.h"
 
 namespace ym {
@@ -13,6 +17,49 @@ void SupportUndoButton::Buy() { BuyInto(User::data().undo); }
 void SupportUndoButton::Refresh() {
     SupportButton::Refresh();
     if (Button* button = GetComponent<Button>()) button->setInteractable(!RailBranch::railCarHistory.empty());
+}
+
+void SupportUndoButton::Use() {
+    auto& history = RailBranch::railCarHistory;
+    if (history.empty()) return;
+    RailBranch::DeselectRailcars();
+    const std::vector<Ref<Railcar>> entry = history.back();
+    // The input lock is held until the first railcar that really drives back has stopped. When the
+    // entry's first railcar is skipped or cannot move, the next one that moves holds it; when none
+    // moves, nothing would ever release it, so it is not kept.
+    Railcar* holder = nullptr;
+    for (const Ref<Railcar>& ref : entry) {
+        Railcar* railcar = ref.get();
+        if (!railcar) continue;
+        auto& rails = railcar->historyRails();
+        if (rails.size() < 2) continue;
+        rails.pop_back();
+        Rail* target = rails.back().get();
+        RailBranch* branch = target ? target->GetBranch() : nullptr;
+        if (!branch) continue;
+        const bool moving = railcar->StartMove(target, false);
+        branch->AddRailcar(railcar, false);
+        if (moving && !holder) {
+            holder = railcar;
+            railcar->onStopMove.Add<&SupportUndoButton::OnRailcarStopMove>(this);
+        }
+        RailBranch::lockControl = true;
+    }
+    if (!holder) RailBranch::lockControl = false;
+    history.pop_back();
+    UpTurn();
+    User::data().undo -= 1;
+    User::Save();
+    Refresh();
+}
+
+void SupportUndoButton::OnRailcarStopMove(Railcar& railcar) {
+    RailBranch::lockControl = false;
+    railcar.onStopMove.Remove<&SupportUndoButton::OnRailcarStopMove>(this);
+}
+
+void SupportUndoButton::UpTurn() {
+    for (RailcarBomb* bomb : FindAll<RailcarBomb>()) bomb->UpTurn();
 }
 
 }  // namespace ym

@@ -15,6 +15,11 @@ public:
 protected:
     int32_t GetQuantity() override;
     void Buy() override;
+    void Use() override;
+
+private:
+    void OnRailcarStopMove(Railcar& railcar);
+    static void UpTurn();
 };
 
 }  // namespace ym

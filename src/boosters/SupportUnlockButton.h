@@ -1,13 +1,22 @@
 #pragma once
 
 #include "boosters/SupportButton.h"
+#include "platform/routine/Routine.h"
 
 namespace ym {
 
+// Opens one lock at once: the lock and its key vanish and the locked railcar is free.
 class SupportUnlockButton : public SupportButton {
 protected:
+    void Start() override;
     int32_t GetQuantity() override;
     void Buy() override;
+    void Use() override;
+    // Not interactable once the level holds no key; it never turns interactable again by itself.
+    void RefreshInteractable();
+
+private:
+    Routine CoRefreshInteractable();
 };
 
 }  // namespace ym

@@ -13,6 +13,7 @@
 #include "platform/services/Random.h"
 #include "platform/ui/Canvas.h"
 #include "railcar/Locomotive.h"
+#include "screens/ScreenManager.h"
 #include "track/RailBranch.h"
 
 namespace ym {
@@ -93,8 +94,6 @@ int Game::LevelUp() {
     return User::data().level;
 }
 
-void Game::LoadLevel(int level) {
-    Engine::Current().scenes().LoadSceneAsync(GetSceneName(level), LoadSceneMode::Single);
-}
+void Game::LoadLevel(int level) { ScreenManager::Load<Game>(GetSceneName(level), LoadSceneMode::Single, {}, true); }
 
 }  // namespace ym

@@ -6,7 +6,11 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "game/User.h"
+#include "hud/LoadErrorScreen.h"
+#include "level/HudBuilder.h"
 #include "level/LevelCatalog.h"
+#include "screens/ScreenManager.h"
+#include "screens/ScreenPrefabs.h"
 #include "level/YardPrefabs.h"
 #include "platform/Engine.h"
 #include "platform/animation/AnimationEvents.h"
@@ -27,6 +31,10 @@ void GameSetup::Install(Engine& engine) {
     // A new engine brings a new store: the profile is read from it on first use.
     User::Reset();
     YardPrefabs::Register(engine.resources());
+    ScreenPrefabs::Register(engine.resources());
+    engine.resources().RegisterPrefab(HudBuilder::kGiftScreenPath, HudBuilder::GiftScreen());
+    engine.resources().RegisterPrefab(HudBuilder::kLoadErrorScreenPath, HudBuilder::LoadErrorScreen());
+    ScreenManager::SetLoadFailedHandler(&LoadErrorScreen::Show);
     LevelCatalog::RegisterFolder(engine.scenes(), LevelCatalog::DefaultFolder());
     engine.scenes().RegisterScene(kStartupScene, [](Scene&, std::string&) {
         SceneObject* cameraObject = SceneObject::Create("Startup Camera");

@@ -1,5 +1,6 @@
 #include "game/LevelAnalytics.h"
 
+#include <cstdint>
 #include <string>
 
 #include "game/Game.h"
@@ -12,10 +13,10 @@ namespace ym {
 void LevelAnalytics::Report(const char* event) {
     AnalyticsEvent e;
     e.name = event;
-    e.fields = {{"level", std::to_string(User::data().level)},
-                {"attempt", std::to_string(Game::attemptNum)},
-                {"missionType", "Level"},
-                {"missionName", "Level"}};
+    e.fields = {{"level", int64_t{User::data().level}},
+                {"attempt", int64_t{Game::attemptNum}},
+                {"missionType", std::string("Level")},
+                {"missionName", std::string("Level")}};
     Engine::Current().analytics().Send(e);
 }
 

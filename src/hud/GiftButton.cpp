@@ -1,6 +1,9 @@
 #include "hud/GiftButton.h"
 
 #include "game/User.h"
+#include "hud/Gift.h"
+#include "platform/ui/Button.h"
+#include "screens/ScreenManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/ui/Image.h"
 
@@ -16,7 +19,11 @@ void GiftButton::OnGiftButtonTap() {
     Image* image = m_GiftImage.get();
     if (!image || image->fillAmount() < 1.0f) return;
     ClaimGift();
-    // The gift screen comes with the screen manager.
+    ScreenManager::Add<Gift>("Gift", "ScaleShow", "ScaleHide");
+}
+
+void GiftButton::OnCreate() {
+    if (Button* button = GetComponent<Button>()) button->onClick.Add<&GiftButton::OnGiftButtonTap>(this);
 }
 
 void GiftButton::ClaimGift() {

@@ -16,6 +16,7 @@ public:
     Ref<Image> m_GiftImage;
     Ref<Animator> m_Animator;  // triggers "Full", "NotFull" and "Open"
 
+    void OnCreate() override;
     // Shows the fill and sets "Full" at 10, else "NotFull".
     void Refresh() override;
     // Bound to the button's tap: opens the gift screen when the fill is complete.

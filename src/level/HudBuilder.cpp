@@ -1,11 +1,24 @@
 #include "level/HudBuilder.h"
 
+#include <map>
+
+#include "boosters/SupportRailButton.h"
+#include "boosters/SupportSwapButton.h"
+#include "boosters/SupportUndoButton.h"
+#include "boosters/SupportUnlockButton.h"
+#include "hud/Gift.h"
+#include "level/BoosterPieces.h"
+#include "hud/GiftButton.h"
+#include "hud/GiftItem.h"
 #include "hud/LevelUI.h"
+#include "hud/LoadErrorScreen.h"
 #include "hud/MoneyUI.h"
 #include "hud/RetryButton.h"
 #include "hud/UiKit.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationClip.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Layers.h"
@@ -32,7 +45,149 @@ std::shared_ptr<const AnimationClip> CreditPop() {
 
 }  // namespace
 
-Canvas* HudBuilder::Build() {
+namespace {
+
+const char* IconOf(GiftType type) {
+    switch (type) {
+        case GiftType::Money: return "coin";
+        case GiftType::Undo: return "undo";
+        case GiftType::Rail: return "rail";
+        case GiftType::Swap: return "swap";
+        case GiftType::Unlock: return "unlock";
+    }
+    return "";
+}
+
+std::shared_ptr<const AnimatorController> GiftButtonController() {
+    static const auto controller = [] {
+        using I = Keyframe::Interpolation;
+        auto idle = std::make_shared<AnimationClip>("Gift idle");
+        idle->AddTrack("", "localScale", {{0.0f, Vec3(1.0f)}});
+        auto full = std::make_shared<AnimationClip>("Gift full");
+        full->setWrapMode(WrapMode::Loop);
+        full->AddTrack("", "localScale", {{0.0f, Vec3(1.0f)}, {0.4f, Vec3(1.12f), I::Smooth}, {0.8f, Vec3(1.0f), I::Smooth}});
+        auto open = std::make_shared<AnimationClip>("Gift open");
+        open->AddTrack("", "localScale", {{0.0f, Vec3(1.0f)}, {0.1f, Vec3(1.3f), I::Smooth}, {0.3f, Vec3(1.0f), I::Smooth}});
+        auto c = std::make_shared<AnimatorController>();
+        c->AddState("NotFull", idle);
+        c->AddState("Full", full, 1.0f, true);
+        c->AddState("Open", open);
+        c->AddTransition(AnimatorController::kAny, "NotFull", "NotFull");
+        c->AddTransition(AnimatorController::kAny, "Full", "Full");
+        c->AddTransition(AnimatorController::kAny, "Open", "Open");
+        c->AddExitTransition("Open", "NotFull");
+        return std::shared_ptr<const AnimatorController>(c);
+    }();
+    return controller;
+}
+
+void BuildGiftButton(SceneObject* canvas) {
+    using ui::Place;
+    Button* button = ui::MakeButton("Gift", canvas, Place::At({0.0f, 1.0f}, {28.0f, -160.0f}, {104.0f, 104.0f}),
+                                    ui::kPaper, "circle");
+    SceneObject& o = button->sceneObject();
+    Image* fill = ui::Panel("Fill", &o, Place::Stretch(6.0f), ui::kAccent, "circle");
+    fill->setRaycastTarget(false);
+    fill->setFillMethod(Image::FillMethod::Radial);
+    ui::Panel("Icon", &o, Place::Stretch(24.0f), ui::kInk, "gift")->setRaycastTarget(false);
+    auto* gift = o.AddComponent<GiftButton>();
+    gift->m_GiftImage = fill;
+    auto* animator = o.AddComponent<Animator>();
+    animator->setController(GiftButtonController());
+    gift->m_Animator = animator;
+}
+
+template <class T>
+void BuildBooster(SceneObject* canvas, const char* name, const char* icon, float x) {
+    using ui::Place;
+    Button* button = ui::MakeButton(name, canvas, Place::At({0.5f, 0.0f}, {x, 44.0f}, {136.0f, 136.0f}), ui::kPaper,
+                                    "rounded");
+    SceneObject& o = button->sceneObject();
+    ui::Panel("Icon", &o, Place::Stretch(30.0f), ui::kInk, icon)->setRaycastTarget(false);
+    Image* countBadge =
+        ui::Panel("Count", &o, Place::At({1.0f, 1.0f}, {12.0f, 12.0f}, {54.0f, 54.0f}), ui::kInk, "circle");
+    countBadge->setRaycastTarget(false);
+    Text* count = ui::Label("Text", &countBadge->sceneObject(), Place::Stretch(), "0", 32.0f, ui::kPaper);
+    count->setBold(true);
+    Image* buy = ui::Panel("Buy", &o, Place::At({0.5f, 0.0f}, {0.0f, -18.0f}, {120.0f, 44.0f}), ui::kAccent, "rounded");
+    buy->setRaycastTarget(false);
+    ui::Panel("Coin", &buy->sceneObject(), Place::At({0.0f, 0.5f}, {8.0f, 0.0f}, {30.0f, 30.0f}), ui::kPaper, "coin")
+        ->setRaycastTarget(false);
+    ui::Label("Price", &buy->sceneObject(), {Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(16.0f, 0.0f), Vec2(-40.0f, 0.0f)},
+              "100", 28.0f, ui::kInk)
+        ->setBold(true);
+    auto* booster = o.AddComponent<T>();
+    if constexpr (std::is_same_v<T, SupportRailButton>)
+        booster->m_SupportRailsTemplates = {BoosterPieces::Piece(1), BoosterPieces::Piece(-1)};
+    booster->m_Quantity = count;
+    booster->m_BuyUI = &buy->sceneObject();
+    auto* pop = o.AddComponent<Animation>();
+    pop->setClip(CreditPop());
+    pop->setPlayAutomatically(false);
+    booster->m_Animation = pop;
+}
+
+}  // namespace
+
+PrefabRef HudBuilder::GiftItemTemplate(GiftType type) {
+    static std::map<GiftType, PrefabRef> templates;
+    auto& prefab = templates[type];
+    if (!prefab) {
+        prefab = MakePrefab(std::string("Gift item ") + IconOf(type), [type](SceneObject* parent) {
+            Image* icon = ui::Panel(std::string("Reward ") + IconOf(type), parent,
+                                    ui::Place::At(Vec2(0.5f), Vec2(0.0f), Vec2(150.0f)), ui::kAccent, IconOf(type));
+            icon->setRaycastTarget(false);
+            icon->sceneObject().AddComponent<GiftItem>()->m_GiftType = type;
+            return &icon->sceneObject();
+        });
+    }
+    return prefab;
+}
+
+PrefabRef HudBuilder::GiftScreen() {
+    static const PrefabRef prefab = MakePrefab("Gift", [](SceneObject* parent) {
+        using ui::Place;
+        SceneObject* root = ui::Node("Gift", parent, Place::Stretch());
+        Image* card = ui::Panel("Card", root, Place::At(Vec2(0.5f), {0.0f, 40.0f}, {560.0f, 640.0f}), ui::kPaper, "rounded");
+        ui::Label("Title", &card->sceneObject(), Place::At({0.5f, 1.0f}, {0.0f, -40.0f}, {480.0f, 90.0f}), "A gift!", 64.0f,
+                  ui::kInk)
+            ->setBold(true);
+        SceneObject* container = ui::Node("Item", &card->sceneObject(), Place::At(Vec2(0.5f), {0.0f, 20.0f}, Vec2(200.0f)));
+        Button* claim = ui::MakeButton("Claim", &card->sceneObject(), Place::At({0.5f, 0.0f}, {0.0f, 48.0f}, {300.0f, 110.0f}),
+                                       ui::kAccent, "rounded");
+        ui::Label("Text", &claim->sceneObject(), Place::Stretch(), "Claim", 52.0f, ui::kInk)->setBold(true);
+        auto* gift = root->AddComponent<Gift>();
+        gift->m_ItemContainer = container;
+        for (GiftType t : {GiftType::Money, GiftType::Undo, GiftType::Rail, GiftType::Swap, GiftType::Unlock})
+            gift->m_ItemTemplates.push_back(GiftItemTemplate(t));
+        claim->onClick.Add<&Gift::OnClaimButtonTap>(gift);
+        return root;
+    });
+    return prefab;
+}
+
+PrefabRef HudBuilder::LoadErrorScreen() {
+    static const PrefabRef prefab = MakePrefab("LoadError", [](SceneObject* parent) {
+        using ui::Place;
+        SceneObject* root = ui::Node("LoadError", parent, Place::Stretch());
+        Image* card = ui::Panel("Card", root, Place::At(Vec2(0.5f), Vec2(0.0f), {600.0f, 520.0f}), ui::kPaper, "rounded");
+        ui::Label("Title", &card->sceneObject(), Place::At({0.5f, 1.0f}, {0.0f, -40.0f}, {520.0f, 80.0f}), "Oh no!",
+                  60.0f, ui::kInk)
+            ->setBold(true);
+        Text* message = ui::Label("Message", &card->sceneObject(), Place::At(Vec2(0.5f), {0.0f, 20.0f}, {520.0f, 220.0f}),
+                                  "", 34.0f, ui::kInk);
+        Button* again = ui::MakeButton("TryAgain", &card->sceneObject(),
+                                       Place::At({0.5f, 0.0f}, {0.0f, 44.0f}, {320.0f, 100.0f}), ui::kAccent, "rounded");
+        ui::Label("Text", &again->sceneObject(), Place::Stretch(), "Try again", 46.0f, ui::kInk)->setBold(true);
+        auto* screen = root->AddComponent<ym::LoadErrorScreen>();
+        screen->m_Message = message;
+        again->onClick.Add<&ym::LoadErrorScreen::OnTryAgainTap>(screen);
+        return root;
+    });
+    return prefab;
+}
+
+Canvas* HudBuilder::Build(const Options& options) {
     SceneObject* cameraObject = SceneObject::Create("UI Camera");
     cameraObject->setPosition({0.0f, 0.0f, -1000.0f});
     auto* camera = cameraObject->AddComponent<Camera>();
@@ -81,6 +236,14 @@ Canvas* HudBuilder::Build() {
     pop->setClip(CreditPop());
     pop->setPlayAutomatically(false);
     money->m_Animation = pop;
+
+    if (options.gift) BuildGiftButton(canvasObject);
+    if (options.boosters) {
+        BuildBooster<SupportUndoButton>(canvasObject, "Undo", "undo", -240.0f);
+        BuildBooster<SupportRailButton>(canvasObject, "Extra Rail", "rail", -80.0f);
+        BuildBooster<SupportSwapButton>(canvasObject, "Swap", "swap", 80.0f);
+        BuildBooster<SupportUnlockButton>(canvasObject, "Unlock", "unlock", 240.0f);
+    }
     return canvas;
 }
 

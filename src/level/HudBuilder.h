@@ -1,5 +1,8 @@
 #pragma once
 
+#include "game/GiftType.h"
+#include "platform/scene/Prefab.h"
+
 namespace ym {
 
 class Canvas;
@@ -8,7 +11,20 @@ class Canvas;
 // coin counter, the level caption, the retry button, the gift button and the four booster buttons.
 class HudBuilder {
 public:
-    static Canvas* Build();
+    struct Options {
+        bool gift = true;
+        bool boosters = true;
+    };
+    static Canvas* Build(const Options& options);
+
+    static constexpr const char* kGiftScreenPath = "Screens/Gift";
+    static constexpr const char* kLoadErrorScreenPath = "Screens/LoadError";
+    // The screen shown when a level cannot be loaded.
+    static PrefabRef LoadErrorScreen();
+    // The gift screen template: the Gift component at its root, the icon container, the claim button.
+    static PrefabRef GiftScreen();
+    // The reward icon of one kind (its GiftItem's type equals its index in the screen's templates).
+    static PrefabRef GiftItemTemplate(GiftType type);
 };
 
 }  // namespace ym

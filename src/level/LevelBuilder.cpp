@@ -261,7 +261,7 @@ bool LevelBuilder::Build(const LevelData& level, const std::string& source, std:
     }
 
     auto* game = SceneObject::Create("Game")->AddComponent<Game>();
-    game->m_Canvas = HudBuilder::Build();
+    game->m_Canvas = HudBuilder::Build({level.gift, level.boosters});
     return true;
 }
 

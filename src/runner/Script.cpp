@@ -41,12 +41,24 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& so
             }
             action.kind = ScriptAction::Kind::Wait;
             action.seconds = value.get<double>();
-        } else if (key == "waitIdle") {
+        } else if (key == "waitIdle" || key == "back" || key == "retry" || key == "tapGift" || key == "claimGift") {
             if (value != true) {
-                error = where + ": waitIdle expects true";
+                error = where + ": " + key + " expects true";
                 return std::nullopt;
             }
-            action.kind = ScriptAction::Kind::WaitIdle;
+            action.kind = key == "waitIdle"  ? ScriptAction::Kind::WaitIdle
+                          : key == "back"    ? ScriptAction::Kind::Back
+                          : key == "retry"   ? ScriptAction::Kind::Retry
+                          : key == "tapGift" ? ScriptAction::Kind::TapGift
+                                             : ScriptAction::Kind::ClaimGift;
+        } else if (key == "booster") {
+            const bool known = value.is_string() && (value == "undo" || value == "rail" || value == "swap" || value == "unlock");
+            if (!known) {
+                error = where + ": booster expects \"undo\", \"rail\", \"swap\" or \"unlock\"";
+                return std::nullopt;
+            }
+            action.kind = ScriptAction::Kind::Booster;
+            action.target = value.get<std::string>();
         } else {
             error = where + ": unknown action \"" + key + "\"";
             return std::nullopt;

@@ -13,6 +13,11 @@ struct ScriptAction {
         TapLocomotive,  // {"tapLocomotive": "A"}
         Wait,           // {"wait": 1.5}: seconds of game time
         WaitIdle,       // {"waitIdle": true}: until the yard is still, at most 60 s
+        Back,           // {"back": true}: the back key
+        Retry,          // {"retry": true}: a tap on the HUD's retry button
+        TapGift,        // {"tapGift": true}: a tap on the HUD's gift button
+        ClaimGift,      // {"claimGift": true}: a tap on the gift screen's claim button
+        Booster,        // {"booster": "undo" | "rail" | "swap" | "unlock"}: a tap on that booster button
     };
     Kind kind = Kind::Wait;
     std::string target;

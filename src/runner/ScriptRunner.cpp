@@ -2,7 +2,25 @@
 
 #include <fstream>
 
+#include "boosters/SupportRailButton.h"
+#include "boosters/SupportSwapButton.h"
+#include "boosters/SupportUndoButton.h"
+#include "boosters/SupportUnlockButton.h"
+#include "elements/Money.h"
+#include "elements/Passenger.h"
+#include "elements/RailcarKey.h"
+#include "game/GameSetup.h"
+#include "hud/Gift.h"
+#include "hud/GiftButton.h"
+#include "hud/GiftItem.h"
+#include "hud/RetryButton.h"
 #include "level/LevelCatalog.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "screens/UnscaledAnimation.h"
+#include "platform/animation/AnimationState.h"
 #include "level/LevelInfo.h"
 #include "level/LevelParser.h"
 #include "platform/Engine.h"
@@ -49,8 +67,57 @@ bool ScriptRunner::LoadLevel(const std::string& fileOrName, std::string& error) 
         error = operation->error();
         return false;
     }
-    // The branches assemble one physics step after they start.
+    if (!StepUntilLevelReady(5.0)) {
+        error = scene + ": the level did not assemble";
+        return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::StepUntilLevelReady(double limitSeconds) {
+    const double end = m_Engine.time().unscaledTime + limitSeconds;
+    // Ready once a level has been built, its branches have assembled (one physics step later) and
+    // the view has been uncovered.
+    while (m_Engine.time().unscaledTime < end) {
+        if (LevelInfo* info = level()) {
+            bool assembled = true;
+            for (const auto& [id, branch] : info->sidings) assembled = assembled && branch && !branch->rails().empty();
+            if (assembled && IsIdle()) return true;
+        }
+        Step();
+    }
+    return false;
+}
+
+bool ScriptRunner::Start(std::string& error) {
+    auto operation = m_Engine.scenes().LoadSceneAsync(GameSetup::kStartupScene, LoadSceneMode::Single);
     Step();
+    if (operation->failed()) {
+        error = operation->error();
+        return false;
+    }
+    if (!StepUntilLevelReady(10.0)) {
+        error = "the saved level did not load";
+        return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::TapWidget(Component* widget, const std::string& what, std::string& error) {
+    if (!widget || !widget->sceneObject().activeInHierarchy()) {
+        error = "no " + what + " to tap";
+        return false;
+    }
+    const Canvas* canvas = widget->sceneObject().GetComponentInParent<Canvas>();
+    const RectTransform* rect = widget->GetComponent<RectTransform>();
+    if (!canvas || !rect) {
+        error = what + " is not on a canvas";
+        return false;
+    }
+    Vec3 centre(0.0f);
+    for (const Vec3& corner : rect->worldCorners()) centre += corner * 0.25f;
+    const Vec3 screen = canvas->WorldToScreenPoint(centre);
+    m_Engine.input().QueueTap(Vec2(screen.x, screen.y));
     Step();
     return true;
 }
@@ -73,6 +140,27 @@ bool ScriptRunner::RunAction(const ScriptAction& action, std::string& error) {
         case ScriptAction::Kind::WaitIdle:
             WaitIdle();
             return true;
+        case ScriptAction::Kind::Back:
+            m_Engine.input().QueueBackKey();
+            Step();
+            return true;
+        case ScriptAction::Kind::Retry:
+            return TapWidget(FindFirst<RetryButton>(), "retry button", error);
+        case ScriptAction::Kind::TapGift:
+            return TapWidget(FindFirst<GiftButton>(), "gift button", error);
+        case ScriptAction::Kind::ClaimGift: {
+            Gift* gift = FindFirst<Gift>();
+            SceneObject* claim = gift ? gift->sceneObject().FindChild("Card/Claim") : nullptr;
+            return TapWidget(claim ? claim->GetComponent<Button>() : nullptr, "gift screen", error);
+        }
+        case ScriptAction::Kind::Booster: {
+            Component* button = nullptr;
+            if (action.target == "undo") button = FindFirst<SupportUndoButton>();
+            if (action.target == "rail") button = FindFirst<SupportRailButton>();
+            if (action.target == "swap") button = FindFirst<SupportSwapButton>();
+            if (action.target == "unlock") button = FindFirst<SupportUnlockButton>();
+            return TapWidget(button, action.target + " booster", error);
+        }
     }
     return true;
 }
@@ -119,6 +207,19 @@ bool ScriptRunner::IsIdle() const {
         if (railcar->state() != Railcar::State::STOP) return false;
     for (Locomotive* locomotive : FindAll<Locomotive>())
         if (locomotive->state() != Locomotive::State::IDLE) return false;
+    for (Passenger* passenger : FindAll<Passenger>())
+        if (passenger->state() == Passenger::State::Walk || passenger->state() == Passenger::State::GiveMoney) return false;
+    for (Money* coin : FindAll<Money>())
+        if (coin->state() == Money::State::Flying) return false;
+    for (RailcarKey* key : FindAll<RailcarKey>())
+        if (key->state() == RailcarKey::State::Fly && key->railcarLock()) return false;
+    for (GiftItem* item : FindAll<GiftItem>())
+        if (item->state() == GiftItem::State::Flying) return false;
+    // Screen transitions on real time (the scene shield uncovering the view, a screen's show clip).
+    for (UnscaledAnimation* player : FindAll<UnscaledAnimation>()) {
+        const AnimationState* state = player->currentState();
+        if (player->isPlaying() && (!state || state->wrapMode() != WrapMode::Loop)) return false;
+    }
     return m_Engine.routines().runningCount() == 0;
 }
 

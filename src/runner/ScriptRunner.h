@@ -10,6 +10,7 @@
 
 namespace ym {
 
+class Component;
 class Engine;
 class LevelInfo;
 class RailBranch;
@@ -29,6 +30,8 @@ public:
     // Registers the level (a file path, "Level_N" or just "N") as a scene and loads it; false with a
     // one-line reason for a bad level.
     bool LoadLevel(const std::string& fileOrName, std::string& error);
+    // Starts as the game does: the start-up scene, which loads the saved profile's level.
+    bool Start(std::string& error);
     // Runs every action; false with a reason when an action cannot be carried out.
     bool Run(const Script& script, std::string& error);
     bool RunAction(const ScriptAction& action, std::string& error);
@@ -45,6 +48,9 @@ public:
 
 private:
     bool TapAt(const std::string& siding, bool locomotive, std::string& error);
+    // A real tap on a UI widget, at the screen point where it shows.
+    bool TapWidget(Component* widget, const std::string& what, std::string& error);
+    bool StepUntilLevelReady(double limitSeconds);
     void Step();
 
     Engine& m_Engine;

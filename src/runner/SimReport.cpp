@@ -1,6 +1,19 @@
 #include "runner/SimReport.h"
 
+#include "elements/Barrier.h"
+#include "elements/ButtonBarrier.h"
+#include "elements/Money.h"
+#include "elements/Passenger.h"
 #include "elements/RailcarBomb.h"
+#include "elements/Switch.h"
+#include "feedback/Tutorial.h"
+#include "game/Game.h"
+#include "game/User.h"
+#include "hud/GiftButton.h"
+#include "platform/services/Analytics.h"
+#include "platform/ui/Image.h"
+#include "railcar/Locomotive.h"
+#include "screens/ScreenManager.h"
 #include "elements/RailcarKey.h"
 #include "elements/RailcarLock.h"
 #include "level/LevelInfo.h"
@@ -34,6 +47,28 @@ const char* RailcarStateName(Railcar::State s) {
     return "?";
 }
 
+const char* LocomotiveStateName(Locomotive::State s) {
+    switch (s) {
+        case Locomotive::State::IDLE: return "IDLE";
+        case Locomotive::State::FORWARD: return "FORWARD";
+        case Locomotive::State::BACKWARD: return "BACKWARD";
+    }
+    return "?";
+}
+
+const char* PassengerStateName(Passenger::State s) {
+    switch (s) {
+        case Passenger::State::Idle: return "Idle";
+        case Passenger::State::WaveHand: return "WaveHand";
+        case Passenger::State::Walk: return "Walk";
+        case Passenger::State::GiveMoney: return "GiveMoney";
+        case Passenger::State::Rest: return "Rest";
+    }
+    return "?";
+}
+
+std::string Color(ElementColor c) { return std::string(ElementColorName(c)); }
+
 nlohmann::ordered_json RailcarJson(const Railcar& railcar) {
     nlohmann::ordered_json j;
     j["color"] = std::string(ElementColorName(railcar.railcarColor()));
@@ -42,6 +77,9 @@ nlohmann::ordered_json RailcarJson(const Railcar& railcar) {
     if (const RailcarLock* lock = railcar.railcarLock()) j["lock"] = std::string(ElementColorName(lock->color()));
     if (const RailcarKey* key = railcar.railcarKey()) j["key"] = std::string(ElementColorName(key->color()));
     if (const RailcarBomb* bomb = railcar.bomb()) j["bomb"] = bomb->turn();
+    int aboard = 0;
+    for (const Passenger* p : FindAll<Passenger>()) aboard += p->railcar() == &railcar && p->state() >= Passenger::State::GiveMoney;
+    j["passengers"] = aboard;
     return j;
 }
 
@@ -68,6 +106,8 @@ nlohmann::ordered_json SimReport::Build(Engine& engine) {
             for (const Ref<Railcar>& railcar : branch->railcars())
                 if (railcar) cars.push_back(RailcarJson(*railcar));
             b["railcars"] = cars;
+            if (const Locomotive* loco = branch->locomotive()) b["locomotive"] = LocomotiveStateName(loco->state());
+            else b["locomotive"] = nullptr;
             branches.push_back(b);
         }
     }
@@ -83,6 +123,72 @@ nlohmann::ordered_json SimReport::Build(Engine& engine) {
     }
     report["selection"] = selection;
     report["history"] = RailBranch::railCarHistory.size();
+    report["lockControl"] = RailBranch::lockControl;
+
+    const Scene& active = engine.scenes().activeScene();
+    report["scene"] = active.name();
+    if (const Game* game = FindFirst<Game>())
+        report["game"] = game->state == Game::State::Play ? "Play" : game->state == Game::State::Win ? "Win" : "Lose";
+    else
+        report["game"] = nullptr;
+    report["attempt"] = Game::attemptNum;
+    const UserData& d = User::data();
+    report["profile"] = {{"level", d.level},     {"money", d.money}, {"gift_progress", d.gift_progress},
+                         {"gift_level", d.gift_level}, {"undo", d.undo}, {"rail", d.rail},
+                         {"swap", d.swap},       {"unlock", d.unlock}};
+    report["boosters"] = {{"undo", d.undo}, {"rail", d.rail}, {"swap", d.swap}, {"unlock", d.unlock}};
+    const GiftButton* giftButton = FindFirst<GiftButton>();
+    const Image* fill = giftButton ? giftButton->m_GiftImage.get() : nullptr;
+    report["gift"] = fill ? nlohmann::ordered_json(fill->fillAmount()) : nlohmann::ordered_json(nullptr);
+    report["screens"] = ScreenManager::OpenScreenNames();
+
+    nlohmann::ordered_json passengers = nlohmann::ordered_json::array();
+    for (const Passenger* p : FindAll<Passenger>()) passengers.push_back({{"color", Color(p->color())}, {"state", PassengerStateName(p->state())}});
+    report["passengers"] = passengers;
+    nlohmann::ordered_json barriers = nlohmann::ordered_json::array();
+    for (const Barrier* b : FindAll<Barrier>())
+        barriers.push_back({{"color", Color(b->color())}, {"state", b->state() == Barrier::State::Open ? "Open" : "Close"}});
+    report["barriers"] = barriers;
+    nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
+    for (const ButtonBarrier* b : FindAll<ButtonBarrier>())
+        buttons.push_back({{"color", Color(b->color())}, {"state", b->state() == ButtonBarrier::State::PRESSED ? "PRESSED" : "DEFAULT"}});
+    report["buttons"] = buttons;
+    nlohmann::ordered_json switches = nlohmann::ordered_json::array();
+    for (const Switch* sw : FindAll<Switch>())
+        switches.push_back({{"barrier", sw->barrier() ? Color(sw->barrier()->color()) : std::string()},
+                            {"state", sw->state() == Switch::State::ON ? "ON" : "OFF"}});
+    report["switches"] = switches;
+    nlohmann::ordered_json bombs = nlohmann::ordered_json::array();
+    for (const RailcarBomb* b : FindAll<RailcarBomb>()) bombs.push_back({{"turns", b->turn()}, {"burning", b->burning()}});
+    report["bombs"] = bombs;
+    int coins = 0;
+    for (const Money* m : FindAll<Money>()) coins += m->state() == Money::State::Flying;
+    report["coins"] = coins;
+
+    nlohmann::ordered_json tutorial;
+    if (const Tutorial* t = FindFirst<Tutorial>()) {
+        tutorial["step"] = t->currentBranch();
+        tutorial["state"] = t->state() == Tutorial::State::From ? "From" : "To";
+        const RailBranch* must = t->GetMustTapBranch();
+        tutorial["branch"] = must && info ? nlohmann::ordered_json(info->IdOf(must)) : nlohmann::ordered_json(nullptr);
+    } else {
+        tutorial = nullptr;
+    }
+    report["tutorial"] = tutorial;
+
+    nlohmann::ordered_json analytics = nlohmann::ordered_json::array();
+    if (const auto* sink = dynamic_cast<const RecordingAnalyticsSink*>(&engine.analytics())) {
+        for (const AnalyticsEvent& e : sink->events()) {
+            nlohmann::ordered_json j;
+            j["event"] = e.name;
+            for (const auto& [key, value] : e.fields) {
+                if (const auto* text = std::get_if<std::string>(&value)) j[key] = *text;
+                else j[key] = std::get<int64_t>(value);
+            }
+            analytics.push_back(j);
+        }
+    }
+    report["analytics"] = analytics;
 
     nlohmann::ordered_json events = nlohmann::ordered_json::array();
     for (const TraceLog::Event& e : engine.trace().events()) {

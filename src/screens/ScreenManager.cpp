@@ -450,4 +450,12 @@ Routine ScreenManager::CoPlayAnimation(Ref<Animation> anim, std::string animatio
     if (UnscaledAnimation* p = player.get()) p->Play(animationName);
 }
 
+std::vector<std::string> ScreenManager::OpenScreenNames() {
+    std::vector<std::string> names;
+    if (!m_Instance) return names;
+    for (const Ref<Component>& screen : m_Instance->m_ScreenList)
+        if (screen) names.push_back(screen->sceneObject().name());
+    return names;
+}
+
 }  // namespace ym

@@ -98,6 +98,9 @@ public:
     // The hook the game uses to show an error when a scene cannot be loaded.
     static void SetLoadFailedHandler(OnLoadFailed handler);
 
+    // The names of the open screens, oldest first (for reports and tools).
+    static std::vector<std::string> OpenScreenNames();
+
     // The operation of the latest scene load; only the manager starts one.
     static const std::shared_ptr<AsyncOperation>& asyncOperation() { return m_AsyncOperation; }
 

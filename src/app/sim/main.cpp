@@ -3,21 +3,27 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "game/GameSetup.h"
 #include "platform/Engine.h"
+#include "platform/storage/FileKeyValueStore.h"
 #include "runner/Script.h"
 #include "runner/ScriptRunner.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: yardmaster-sim --level FILE_OR_NAME --script FILE [--dt SECONDS] [--seed N]\n"
+    "usage: yardmaster-sim (--level FILE_OR_NAME | --start) --script FILE [--profile FILE] [--dt SECONDS]\n"
+    "                      [--seed N]\n"
     "  --level   a level file, or a level name such as Level_3 or 3\n"
+    "  --start   start as the game does: the start-up scene loads the saved profile's level\n"
     "  --script  a JSON list of actions: {\"tap\": \"A\"}, {\"tapLocomotive\": \"A\"}, {\"wait\": 1.5},\n"
-    "            {\"waitIdle\": true}\n"
+    "            {\"waitIdle\": true}, {\"back\": true}, {\"retry\": true}, {\"tapGift\": true},\n"
+    "            {\"claimGift\": true}, {\"booster\": \"undo\" | \"rail\" | \"swap\" | \"unlock\"}\n"
+    "  --profile the key-value store file that holds the profile (default: an empty store in memory)\n"
     "  --dt      seconds per frame (default 1/60)\n"
     "  --seed    seed of the random source (default 1)\n";
 
@@ -38,7 +44,8 @@ bool ReadFile(const std::string& path, std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string levelArg, scriptArg;
+    std::string levelArg, scriptArg, profileArg;
+    bool start = false;
     float dt = 1.0f / 60.0f;
     uint64_t seed = 1;
     for (int i = 1; i < argc; ++i) {
@@ -54,6 +61,10 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--level" && value(v)) {
             levelArg = v;
+        } else if (arg == "--start") {
+            start = true;
+        } else if (arg == "--profile" && value(v)) {
+            profileArg = v;
         } else if (arg == "--script" && value(v)) {
             scriptArg = v;
         } else if (arg == "--dt" && value(v)) {
@@ -69,9 +80,9 @@ int main(int argc, char** argv) {
             return Fail("bad option " + arg);
         }
     }
-    if (levelArg.empty() || scriptArg.empty()) {
+    if (levelArg.empty() == !start || scriptArg.empty()) {
         std::fputs(kUsage, stderr);
-        return Fail("--level and --script are required");
+        return Fail("--script and one of --level or --start are required");
     }
     std::string scriptText;
     if (!ReadFile(scriptArg, scriptText)) return Fail(scriptArg + ": cannot be read");
@@ -83,9 +94,10 @@ int main(int argc, char** argv) {
     options.seed = seed;
     ym::Engine engine(options);
     engine.log().setEcho(false);
+    if (!profileArg.empty()) engine.SetStore(std::make_unique<ym::FileKeyValueStore>(profileArg));
     ym::GameSetup::Install(engine);
     ym::ScriptRunner runner(engine, {dt});
-    if (!runner.LoadLevel(levelArg, error)) return Fail(error);
+    if (start ? !runner.Start(error) : !runner.LoadLevel(levelArg, error)) return Fail(error);
     if (!runner.Run(*script, error)) return Fail(error);
     std::cout << runner.Report().dump(2) << '\n';
     return 0;
