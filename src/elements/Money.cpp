@@ -31,6 +31,8 @@ void Money::OnUpdate() {
     self.setPosition(math::MoveTowards(self.position(), m_MoneyTargetPoint, kSpeed * Time::deltaTime()));
     if (math::Distance(self.position(), m_MoneyTargetPoint) > math::kSameSpot) return;
     User::data().money += kFare;
+    // Saved at the end of the frame: a fare is never lost to an interruption.
+    User::MarkChanged();
     User::Refresh<MoneyUI>();
     if (MoneyUI* counter = FindFirst<MoneyUI>()) counter->PlayAnimation();
     Destroy(&self);

@@ -3,6 +3,7 @@
 #include "elements/RailcarLock.h"
 #include "feedback/HapticManager.h"
 #include "game/Main.h"
+#include "game/ProfileKeeper.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "game/User.h"
@@ -35,6 +36,7 @@ void GameSetup::Install(Engine& engine) {
     engine.resources().RegisterPrefab(HudBuilder::kGiftScreenPath, HudBuilder::GiftScreen());
     engine.resources().RegisterPrefab(HudBuilder::kLoadErrorScreenPath, HudBuilder::LoadErrorScreen());
     ScreenManager::SetLoadFailedHandler(&LoadErrorScreen::Show);
+    SceneObject::Create("Profile")->AddComponent<ProfileKeeper>();
     LevelCatalog::RegisterFolder(engine.scenes(), LevelCatalog::DefaultFolder());
     engine.scenes().RegisterScene(kStartupScene, [](Scene&, std::string&) {
         SceneObject* cameraObject = SceneObject::Create("Startup Camera");

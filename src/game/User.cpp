@@ -16,6 +16,7 @@ namespace ym {
 namespace {
 UserData g_Data;
 bool g_Loaded = false;
+bool g_Changed = false;
 }  // namespace
 
 void User::EnsureLoaded() {
@@ -34,7 +35,18 @@ UserData& User::data() {
 
 void User::Reset() {
     g_Loaded = false;
+    g_Changed = false;
     g_Data = UserData{};
+}
+
+void User::MarkChanged() { g_Changed = true; }
+
+bool User::hasUnsavedChanges() { return g_Changed; }
+
+bool User::SaveIfChanged() {
+    if (!g_Changed || !g_Loaded) return false;
+    Save();
+    return true;
 }
 
 bool User::Load() {
@@ -54,6 +66,7 @@ bool User::Load() {
 }
 
 void User::Save() {
+    g_Changed = false;
     KeyValueStore& store = Engine::Current().store();
     store.SetString(kKey, g_Data.ToJson());
     store.Flush();

@@ -39,6 +39,13 @@ public:
         for (T* widget : FindAll<T>()) widget->Refresh();
     }
 
+    // Notes a change that no rule saves by itself (coins credited by fares): it is saved at the end
+    // of the frame, once however many changes the frame made.
+    static void MarkChanged();
+    // Saves when there is an unsaved change; true when it saved.
+    static bool SaveIfChanged();
+    static bool hasUnsavedChanges();
+
     // Forgets the live profile, so that the next access loads it again (a new engine or store).
     static void Reset();
 

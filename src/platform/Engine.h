@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/core/Delegate.h"
 #include "platform/core/ObjectLifecycle.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -84,6 +85,10 @@ public:
     void SetAnalytics(std::unique_ptr<AnalyticsSink> analytics);
     void SetStore(std::unique_ptr<KeyValueStore> store);
     void SetRenderer(FrameRenderer* renderer) { m_Renderer = renderer; }
+
+    // Raised by the host when the application is about to go to the background or to quit (the
+    // window closes, the phone switches apps): the last moment to save what must not be lost.
+    Delegate<> applicationPausing;
 
 private:
     void DispatchInput();
