@@ -31,6 +31,7 @@
 #include "railcar/Railcar.h"
 #include "runner/SimReport.h"
 #include "track/RailBranch.h"
+#include "track/SupportRails.h"
 
 namespace ym {
 
@@ -165,9 +166,20 @@ bool ScriptRunner::RunAction(const ScriptAction& action, std::string& error) {
     return true;
 }
 
-bool ScriptRunner::TapAt(const std::string& siding, bool locomotive, std::string& error) {
+RailBranch* ScriptRunner::FindBranch(const std::string& id) const {
+    // The extra-rail booster's pieces are "piece1", "piece2" ... in the order they were placed.
+    if (id.rfind("piece", 0) == 0) {
+        const std::vector<SupportRails*> pieces = FindAll<SupportRails>();
+        const int n = std::atoi(id.c_str() + 5);
+        return n >= 1 && n <= static_cast<int>(pieces.size()) ? pieces[static_cast<std::size_t>(n - 1)]->railBranch()
+                                                               : nullptr;
+    }
     LevelInfo* info = level();
-    RailBranch* branch = info ? info->FindSiding(siding) : nullptr;
+    return info ? info->FindSiding(id) : nullptr;
+}
+
+bool ScriptRunner::TapAt(const std::string& siding, bool locomotive, std::string& error) {
+    RailBranch* branch = FindBranch(siding);
     if (!branch) {
         error = "no siding \"" + siding + "\" in the level";
         return false;

@@ -22,6 +22,7 @@
 #include "railcar/Railcar.h"
 #include "track/Rail.h"
 #include "track/RailBranch.h"
+#include "track/SupportRails.h"
 
 namespace ym {
 
@@ -69,6 +70,12 @@ const char* PassengerStateName(Passenger::State s) {
 
 std::string Color(ElementColor c) { return std::string(ElementColorName(c)); }
 
+std::string IdOf(const std::vector<std::pair<std::string, const RailBranch*>>& listed, const RailBranch* branch) {
+    for (const auto& [id, b] : listed)
+        if (b == branch) return id;
+    return {};
+}
+
 nlohmann::ordered_json RailcarJson(const Railcar& railcar) {
     nlohmann::ordered_json j;
     j["color"] = std::string(ElementColorName(railcar.railcarColor()));
@@ -92,9 +99,13 @@ nlohmann::ordered_json SimReport::Build(Engine& engine) {
 
     const LevelInfo* info = FindFirst<LevelInfo>();
     nlohmann::ordered_json branches = nlohmann::ordered_json::array();
-    if (info) {
-        for (const auto& [id, ref] : info->sidings) {
-            const RailBranch* branch = ref.get();
+    std::vector<std::pair<std::string, const RailBranch*>> listed;
+    if (info)
+        for (const auto& [id, ref] : info->sidings) listed.emplace_back(id, ref.get());
+    int piece = 0;
+    for (const SupportRails* p : FindAll<SupportRails>()) listed.emplace_back("piece" + std::to_string(++piece), p->railBranch());
+    {
+        for (const auto& [id, branch] : listed) {
             if (!branch) continue;
             nlohmann::ordered_json b;
             b["id"] = id;
@@ -119,7 +130,7 @@ nlohmann::ordered_json SimReport::Build(Engine& engine) {
         const auto& cars = railcar->railBranch()->railcars();
         for (std::size_t i = 0; i < cars.size(); ++i)
             if (cars[i].get() == railcar.get())
-                selection.push_back({info ? info->IdOf(railcar->railBranch()) : std::string(), i});
+                selection.push_back({IdOf(listed, railcar->railBranch()), i});
     }
     report["selection"] = selection;
     report["history"] = RailBranch::railCarHistory.size();
@@ -170,7 +181,7 @@ nlohmann::ordered_json SimReport::Build(Engine& engine) {
         tutorial["step"] = t->currentBranch();
         tutorial["state"] = t->state() == Tutorial::State::From ? "From" : "To";
         const RailBranch* must = t->GetMustTapBranch();
-        tutorial["branch"] = must && info ? nlohmann::ordered_json(info->IdOf(must)) : nlohmann::ordered_json(nullptr);
+        tutorial["branch"] = must ? nlohmann::ordered_json(IdOf(listed, must)) : nlohmann::ordered_json(nullptr);
     } else {
         tutorial = nullptr;
     }
