@@ -1,5 +1,6 @@
 #include "feedback/HapticManager.h"
 
+#include "game/Settings.h"
 #include "platform/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -30,7 +31,8 @@ void HapticManager::VibrateOne() {
 
 bool HapticManager::Vibrate() {
     if (m_Time < m_MinTime) return false;
-    Engine::Current().vibrator().Pulse(kPulseMilliseconds);
+    // Switched off in the settings: the timing stays the same, the device stays still.
+    if (Settings::values().vibration) Engine::Current().vibrator().Pulse(kPulseMilliseconds);
     m_Time = 0.0f;
     return true;
 }

@@ -3,6 +3,7 @@
 #include "elements/RailcarLock.h"
 #include "feedback/HapticManager.h"
 #include "game/Main.h"
+#include "game/Settings.h"
 #include "game/ProfileKeeper.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
@@ -35,6 +36,9 @@ void GameSetup::Install(Engine& engine) {
     ScreenPrefabs::Register(engine.resources());
     engine.resources().RegisterPrefab(HudBuilder::kGiftScreenPath, HudBuilder::GiftScreen());
     engine.resources().RegisterPrefab(HudBuilder::kLoadErrorScreenPath, HudBuilder::LoadErrorScreen());
+    engine.resources().RegisterPrefab(HudBuilder::kSettingsScreenPath, HudBuilder::SettingsScreen());
+    Settings::Reset();
+    Settings::Apply();
     ScreenManager::SetLoadFailedHandler(&LoadErrorScreen::Show);
     SceneObject::Create("Profile")->AddComponent<ProfileKeeper>();
     LevelCatalog::RegisterFolder(engine.scenes(), LevelCatalog::DefaultFolder());

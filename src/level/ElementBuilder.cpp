@@ -112,6 +112,7 @@ void ElementBuilder::BuildPassengers(const PassengerData& data, const TrackLayou
         coin->AddComponent<Money>();
         coin->SetActive(false);
 
+        YardArt::AddSymbol(body, data.color, {0.0f, 1.16f, 0.0f}, 0.7f);
         auto* passenger = root->AddComponent<Passenger>();
         passenger->m_Color = data.color;
         passenger->m_Rail = rail;
@@ -136,6 +137,7 @@ Barrier* ElementBuilder::BuildBarrier(const BarrierData& data, const TrackLayout
     SceneObject* arm = Child("Arm", root, {-0.9f, 0.85f, 0.0f});
     Model(arm, BoxMesh("Barrier arm", {0.95f, 0.0f, 0.0f}, {1.9f, 0.14f, 0.1f}), art.Color(data.color));
 
+    YardArt::AddSymbol(arm, data.color, {0.95f, 0.075f, 0.0f}, 0.45f);
     auto* barrier = root->AddComponent<Barrier>();
     barrier->m_BarrierColor = data.color;
     barrier->m_CrossPoint = root;
@@ -155,6 +157,7 @@ void ElementBuilder::BuildButton(const ButtonData& data, const TrackLayout::Spot
     Model(Child("Base", root), BoxMesh("Button base", {0.0f, 0.03f, 0.0f}, {1.1f, 0.06f, 0.9f}), art.Trim());
     SceneObject* plate = Child("Plate", root, {0.0f, 0.1f, 0.0f});
     Model(plate, BoxMesh("Button plate", {0.0f, 0.0f, 0.0f}, {0.9f, 0.08f, 0.7f}), art.Color(data.color));
+    YardArt::AddSymbol(plate, data.color, {0.0f, 0.045f, 0.0f}, 1.0f);
     auto* button = root->AddComponent<ButtonBarrier>();
     button->m_BarrierColor = data.color;
     Trigger(root, {0.0f, 0.2f, 0.0f}, {1.0f, 0.4f, 0.8f});
@@ -193,6 +196,7 @@ void ElementBuilder::BuildCarried(const RailcarData& data, const Vec3& position,
         Model(shackle, BoxMesh("Lock shackle", {0.0f, 0.0f, 0.0f}, {0.4f, 0.3f, 0.1f}), art.Steel());
         SceneObject* image = Child("KeyImage", body, {0.0f, 0.0f, -0.14f});
         MeshRenderer* keyImage = Model(image, BoxMesh("Lock key image", {0.0f, 0.0f, 0.0f}, {0.16f, 0.24f, 0.02f}), art.Trim());
+        YardArt::AddSymbol(body, *data.lock, {0.0f, 0.26f, 0.0f}, 0.8f);
         auto* lock = root->AddComponent<RailcarLock>();
         lock->m_Color = *data.lock;
         lock->m_KeyRenderer = keyImage;
@@ -204,6 +208,7 @@ void ElementBuilder::BuildCarried(const RailcarData& data, const Vec3& position,
         root->setPosition(position);
         SceneObject* model = Child("Model", root, {two ? -0.3f : 0.0f, 1.25f, 0.0f});
         MeshRenderer* renderer = Model(model, art.KeyMesh(), art.Color(*data.key));
+        YardArt::AddSymbol(model, *data.key, {0.0f, 0.25f, 0.0f}, 0.6f);
         auto* key = root->AddComponent<RailcarKey>();
         key->m_Color = *data.key;
         key->m_MeshRenderer = renderer;

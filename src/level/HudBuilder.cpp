@@ -12,6 +12,7 @@
 #include "hud/GiftItem.h"
 #include "hud/LevelUI.h"
 #include "hud/LoadErrorScreen.h"
+#include "hud/SettingsScreen.h"
 #include "hud/MoneyUI.h"
 #include "hud/RetryButton.h"
 #include "hud/UiKit.h"
@@ -166,6 +167,46 @@ PrefabRef HudBuilder::GiftScreen() {
     return prefab;
 }
 
+PrefabRef HudBuilder::SettingsScreen() {
+    static const PrefabRef prefab = MakePrefab("Settings", [](SceneObject* parent) {
+        using ui::Place;
+        SceneObject* root = ui::Node("Settings", parent, Place::Stretch());
+        Image* card = ui::Panel("Card", root, Place::At(Vec2(0.5f), Vec2(0.0f), {600.0f, 700.0f}), ui::kPaper, "rounded");
+        SceneObject* c = &card->sceneObject();
+        ui::Label("Title", c, Place::At({0.5f, 1.0f}, {0.0f, -40.0f}, {520.0f, 90.0f}), "Settings", 60.0f, ui::kInk)
+            ->setBold(true);
+        auto* screen = root->AddComponent<ym::SettingsScreen>();
+        struct Row {
+            const char* name;
+            Ref<Text>* state;
+            void (ym::SettingsScreen::*tap)();
+        };
+        const Row rows[] = {{"Sound", &screen->m_SoundState, &ym::SettingsScreen::OnSoundTap},
+                            {"Vibration", &screen->m_VibrationState, &ym::SettingsScreen::OnVibrationTap},
+                            {"Colour symbols", &screen->m_SymbolsState, &ym::SettingsScreen::OnSymbolsTap}};
+        float y = -170.0f;
+        for (const Row& row : rows) {
+            Text* label = ui::Label(row.name, c, Place::At({0.0f, 1.0f}, {40.0f, y}, {320.0f, 80.0f}), row.name, 40.0f, ui::kInk);
+            label->setAlignment(Text::Alignment::Left);
+            Button* toggle = ui::MakeButton(std::string(row.name) + " Toggle", c,
+                                            Place::At({1.0f, 1.0f}, {-40.0f, y}, {170.0f, 80.0f}), ui::kAccent, "rounded");
+            Text* state = ui::Label("State", &toggle->sceneObject(), Place::Stretch(), "On", 40.0f, ui::kInk);
+            state->setBold(true);
+            *row.state = state;
+            toggle->onClick.Add([owner = Ref<ym::SettingsScreen>(screen), tap = row.tap] {
+                if (ym::SettingsScreen* s = owner.get()) (s->*tap)();
+            });
+            y -= 120.0f;
+        }
+        Button* close = ui::MakeButton("Close", c, Place::At({0.5f, 0.0f}, {0.0f, 44.0f}, {280.0f, 100.0f}), ui::kInk,
+                                       "rounded");
+        ui::Label("Text", &close->sceneObject(), Place::Stretch(), "Done", 46.0f, ui::kPaper)->setBold(true);
+        close->onClick.Add<&ym::SettingsScreen::OnCloseTap>(screen);
+        return root;
+    });
+    return prefab;
+}
+
 PrefabRef HudBuilder::LoadErrorScreen() {
     static const PrefabRef prefab = MakePrefab("LoadError", [](SceneObject* parent) {
         using ui::Place;
@@ -236,6 +277,12 @@ Canvas* HudBuilder::Build(const Options& options) {
     pop->setClip(CreditPop());
     pop->setPlayAutomatically(false);
     money->m_Animation = pop;
+
+    // Under the coins: the settings.
+    Button* gear = ui::MakeButton("Settings", canvasObject, Place::At({1.0f, 1.0f}, {-28.0f, -150.0f}, {84.0f, 84.0f}),
+                                  ui::kPaper, "circle");
+    ui::Panel("Icon", &gear->sceneObject(), Place::Stretch(18.0f), ui::kInk, "gear")->setRaycastTarget(false);
+    gear->onClick.Add([] { ym::SettingsScreen::Open(); });
 
     if (options.gift) BuildGiftButton(canvasObject);
     if (options.boosters) {

@@ -19,6 +19,8 @@ public:
 
     static constexpr const char* kGiftScreenPath = "Screens/Gift";
     static constexpr const char* kLoadErrorScreenPath = "Screens/LoadError";
+    static constexpr const char* kSettingsScreenPath = "Screens/Settings";
+    static PrefabRef SettingsScreen();
     // The screen shown when a level cannot be loaded.
     static PrefabRef LoadErrorScreen();
     // The gift screen template: the Gift component at its root, the icon container, the claim button.

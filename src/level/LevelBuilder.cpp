@@ -83,6 +83,7 @@ Railcar* BuildRailcar(const RailcarData& data, const std::string& name, const Ve
     railcar->m_MeshRenderer = renderer;
     railcar->m_ColorState = data.hidden ? Railcar::ColorState::Hidden : Railcar::ColorState::Shown;
     railcar->m_Chains = chains;
+    YardArt::AddSymbol(body, data.color, {0.0f, 0.97f, 0.0f}, 1.3f, railcar);
 
     auto* box = root->AddComponent<BoxCollider>();
     box->setCenter({0.0f, 0.55f, 0.0f});

@@ -1,7 +1,13 @@
 #include "level/YardArt.h"
 
 #include <cmath>
+
+#include "elements/ColorSymbol.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include <memory>
+#include <vector>
 
 namespace ym {
 
@@ -31,6 +37,87 @@ void AddQuad(Mesh& mesh, const Vec3& centre, const Vec2& size) {
         mesh.uv0.push_back({c.x / size.x + 0.5f, c.z / size.y + 0.5f});
     }
     for (uint32_t i : {0u, 2u, 1u, 0u, 3u, 2u}) mesh.indices.push_back(base + i);
+}
+
+// A filled polygon given by its outline (counter-clockwise seen from above), as a fan from its centre.
+void AddFlatShape(Mesh& mesh, const std::vector<Vec2>& outline, float y) {
+    const auto base = static_cast<uint32_t>(mesh.vertices.size());
+    mesh.vertices.push_back({0.0f, y, 0.0f});
+    mesh.normals.push_back({0, 1, 0});
+    mesh.uv0.push_back({0.5f, 0.5f});
+    for (const Vec2& p : outline) {
+        mesh.vertices.push_back({p.x, y, p.y});
+        mesh.normals.push_back({0, 1, 0});
+        mesh.uv0.push_back({p.x + 0.5f, p.y + 0.5f});
+    }
+    const auto n = static_cast<uint32_t>(outline.size());
+    for (uint32_t i = 0; i < n; ++i) {
+        mesh.indices.push_back(base);
+        mesh.indices.push_back(base + 1 + (i + 1) % n);
+        mesh.indices.push_back(base + 1 + i);
+    }
+}
+
+std::vector<Vec2> RegularPolygon(int sides, float radius, float turn = 0.0f) {
+    std::vector<Vec2> points;
+    for (int i = 0; i < sides; ++i) {
+        const float a = turn + 6.2831853f * static_cast<float>(i) / static_cast<float>(sides);
+        points.push_back({radius * std::cos(a), radius * std::sin(a)});
+    }
+    return points;
+}
+
+MeshRef MakeSymbol(ElementColor color) {
+    auto mesh = NewMesh("Symbol");
+    constexpr float r = 0.25f;
+    constexpr float y = 0.0f;
+    constexpr float kUp = 1.5707963f;
+    switch (color) {
+        case ElementColor::Blue: AddFlatShape(*mesh, RegularPolygon(20, r), y); break;
+        case ElementColor::Brown: AddFlatShape(*mesh, RegularPolygon(4, r * 1.2f, 0.7853982f), y); break;
+        case ElementColor::Cyan: AddFlatShape(*mesh, RegularPolygon(3, r * 1.15f, -kUp), y); break;
+        case ElementColor::Green: AddFlatShape(*mesh, RegularPolygon(3, r * 1.15f, kUp), y); break;
+        case ElementColor::Red: AddFlatShape(*mesh, RegularPolygon(4, r * 1.15f), y); break;
+        case ElementColor::Yellow: AddFlatShape(*mesh, RegularPolygon(6, r * 1.05f), y); break;
+        case ElementColor::Pink: {
+            const float w = r * 0.36f;
+            AddFlatShape(*mesh, {{-w, -r}, {w, -r}, {w, r}, {-w, r}}, y);
+            AddFlatShape(*mesh, {{-r, -w}, {r, -w}, {r, w}, {-r, w}}, y + 0.002f);
+            break;
+        }
+        case ElementColor::Purple: {
+            std::vector<Vec2> star;
+            for (int i = 0; i < 10; ++i) {
+                const float a = kUp + 6.2831853f * static_cast<float>(i) / 10.0f;
+                const float rr = i % 2 == 0 ? r * 1.2f : r * 0.5f;
+                star.push_back({rr * std::cos(a), rr * std::sin(a)});
+            }
+            // Star outlines are not convex: fan each point from the centre.
+            for (int i = 0; i < 10; i += 2)
+                AddFlatShape(*mesh, {star[static_cast<std::size_t>((i + 9) % 10)], star[static_cast<std::size_t>(i)],
+                                     star[static_cast<std::size_t>((i + 1) % 10)]},
+                             y);
+            AddFlatShape(*mesh, RegularPolygon(5, r * 0.5f, kUp + 0.6283185f), y);
+            break;
+        }
+        case ElementColor::Turquoise: {
+            // A ring: a band of quads between two circles.
+            const auto outer = RegularPolygon(20, r);
+            const auto inner = RegularPolygon(20, r * 0.55f);
+            for (std::size_t i = 0; i < outer.size(); ++i) {
+                const std::size_t j = (i + 1) % outer.size();
+                const auto base = static_cast<uint32_t>(mesh->vertices.size());
+                for (const Vec2& p : {outer[i], outer[j], inner[j], inner[i]}) {
+                    mesh->vertices.push_back({p.x, y, p.y});
+                    mesh->normals.push_back({0, 1, 0});
+                    mesh->uv0.push_back({p.x + 0.5f, p.y + 0.5f});
+                }
+                for (uint32_t k : {0u, 2u, 1u, 0u, 3u, 2u}) mesh->indices.push_back(base + k);
+            }
+            break;
+        }
+    }
+    return mesh;
 }
 
 }  // namespace
@@ -72,6 +159,8 @@ YardArt::YardArt() {
         const auto c = static_cast<ElementColor>(i);
         m_Colors[static_cast<std::size_t>(i)] = MakeMaterial("Railcar", ElementColorRgba(c));
     }
+    for (int i = 0; i < kElementColorCount; ++i)
+        m_Symbols[static_cast<std::size_t>(i)] = MakeSymbol(static_cast<ElementColor>(i));
     m_Black = MakeMaterial("Hidden", {0.12f, 0.12f, 0.14f, 1.0f});
     m_Trim = MakeMaterial("Trim", {0.22f, 0.22f, 0.26f, 1.0f});
     m_Steel = MakeMaterial("Steel", {0.62f, 0.64f, 0.68f, 1.0f});
@@ -83,6 +172,7 @@ YardArt::YardArt() {
     m_White = MakeMaterial("White", {0.96f, 0.96f, 0.96f, 1.0f});
     m_Skin = MakeMaterial("Skin", {0.96f, 0.8f, 0.66f, 1.0f});
     m_Gold = MakeMaterial("Gold", {1.0f, 0.8f, 0.2f, 1.0f});
+    m_SymbolInk = MakeMaterial("Symbol", {1.0f, 1.0f, 1.0f, 0.95f}, true, false);
 
     auto body = NewMesh("Railcar body");
     AddBox(*body, {0, 0.55f, 0}, {1.3f, 0.8f, 1.8f});
@@ -139,6 +229,20 @@ YardArt::YardArt() {
     auto cube = NewMesh("Cube");
     AddBox(*cube, {0, 0, 0}, {1, 1, 1});
     m_Cube = cube;
+}
+
+void YardArt::AddSymbol(SceneObject* parent, ElementColor color, const Vec3& local, float scale, Railcar* railcar) {
+    SceneObject* o = SceneObject::Create("Symbol", parent);
+    o->setLocalPosition(local);
+    o->setLocalScale(Vec3(scale));
+    o->setLayer(parent->layer());
+    o->AddComponent<MeshFilter>()->setSharedMesh(Get().Symbol(color));
+    auto* renderer = o->AddComponent<MeshRenderer>();
+    renderer->setSharedMaterials({Get().SymbolInk()});
+    renderer->setCastShadows(false);
+    auto* symbol = o->AddComponent<ColorSymbol>();
+    symbol->m_Renderer = renderer;
+    symbol->m_Railcar = railcar;
 }
 
 MeshRef YardArt::TrackMesh(const TrackLayout::Rail& rail) {

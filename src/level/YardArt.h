@@ -10,6 +10,9 @@
 
 namespace ym {
 
+class Railcar;
+class SceneObject;
+
 // The shared look of a yard: materials and meshes made in code, once per run, and shared by every
 // level scene (renderers that need their own colour take their own material instance).
 class YardArt {
@@ -28,6 +31,7 @@ public:
     MaterialRef White() const { return m_White; }
     MaterialRef Skin() const { return m_Skin; }
     MaterialRef Gold() const { return m_Gold; }
+    MaterialRef SymbolInk() const { return m_SymbolInk; }
 
     MeshRef RailcarBody() const { return m_RailcarBody; }
     MeshRef LocomotiveMesh() const { return m_Locomotive; }
@@ -43,6 +47,14 @@ public:
     MeshRef CoinMesh() const { return m_Coin; }
     MeshRef KeyMesh() const { return m_Key; }
 
+    // The flat symbol of a colour (circle, square, triangles, diamond, plus, star, hexagon, ring),
+    // lying on the ground plane, about 0.5 across.
+    MeshRef Symbol(ElementColor color) const { return m_Symbols[static_cast<std::size_t>(color)]; }
+
+    // Adds the colour's symbol as a child lying flat at `local` (on a railcar, only while it is shown).
+    static void AddSymbol(SceneObject* parent, ElementColor color, const Vec3& local, float scale = 1.0f,
+                          Railcar* railcar = nullptr);
+
     // The model of one rail piece (rails and sleepers along its paths), in the rail's local space.
     static MeshRef TrackMesh(const TrackLayout::Rail& rail);
 
@@ -53,8 +65,9 @@ private:
     YardArt();
 
     std::array<MaterialRef, kElementColorCount> m_Colors;
+    std::array<MeshRef, kElementColorCount> m_Symbols;
     MaterialRef m_Black, m_Trim, m_Steel, m_Sleeper, m_Ground, m_Area, m_Marker, m_LocomotiveBody, m_White, m_Skin,
-        m_Gold;
+        m_Gold, m_SymbolInk;
     MeshRef m_RailcarBody, m_Locomotive, m_QuestionMark, m_Chains, m_AreaQuad, m_EmptyMarker, m_GroundMesh, m_Cube,
         m_PassengerBody, m_PassengerHead, m_PassengerArm, m_Coin, m_Key;
 };
