@@ -1,11 +1,14 @@
 // A rail's path groups, its state marker, and the nearest-rail lookups.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
 #include "level/TrackLayout.h"
+#include "platform/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/scene/SceneManager.h"
 #include "support/YardFixture.h"
 #include "track/Rail.h"
 #include "track/RailBranch.h"
@@ -126,6 +129,57 @@ TEST_F(RailTest, NearestBranchRailSkipsRailsOutsideTheBranchesAndBranchesKnowThe
     EXPECT_EQ(Rail::FindClosestRailInBranches(*probe), a1);
     EXPECT_EQ(a1->GetBranch(), Siding("A"));
     EXPECT_EQ(RailAt("B", 0)->GetBranch(), Siding("B"));
+}
+
+// --- Authoring commands ---
+
+class CenterPointsTest : public RailTest {
+protected:
+    // The points the command made: new root objects named "P_k", in creation order.
+    std::vector<SceneObject*> MadePoints() const {
+        std::vector<SceneObject*> out;
+        for (SceneObject* o : engine->scenes().activeScene().GetRootObjects())
+            if (o->name().rfind("P_", 0) == 0) out.push_back(o);
+        return out;
+    }
+    Rail* Piece(const std::vector<Vec3>& children) {
+        SceneObject* root = SceneObject::Create("Piece");
+        for (const Vec3& p : children) SceneObject::Create("C", root)->setPosition(p);
+        return root->AddComponent<Rail>();
+    }
+};
+
+TEST_F(CenterPointsTest, TheFirstHalfOfTheChildrenPairsWithTheSecondAndAnOddLastOneIsLeftOut) {
+    // Two rails of a track: child 0 and 2 across from each other, 1 and 3 likewise; child 4 is extra.
+    Rail* rail = Piece({{-1, 0, 0}, {-1, 0, 2}, {1, 0, 0}, {1, 0, 2}, {9, 9, 9}});
+    rail->CreateCenterPoints();
+    EXPECT_EQ(rail->sceneObject().childCount(), 5);
+    const std::vector<SceneObject*> made = MadePoints();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0]->name(), "P_0");
+    EXPECT_EQ(made[1]->name(), "P_1");
+    EXPECT_EQ(made[0]->position(), Vec3(0, 0, 0));
+    EXPECT_EQ(made[1]->position(), Vec3(0, 0, 2));
+    // Across the track is +x, so the point faces along it: a quarter turn from +x.
+    for (SceneObject* p : made) {
+        const Vec3 f = p->forward();
+        EXPECT_NEAR(std::abs(f.z), 1.0f, 1e-5f);
+        EXPECT_NEAR(f.x, 0.0f, 1e-5f);
+    }
+}
+
+TEST_F(CenterPointsTest, OneChildOrNoneMakesNothing) {
+    Piece({})->CreateCenterPoints();
+    Piece({{1, 0, 0}})->CreateCenterPoints();
+    EXPECT_TRUE(MadePoints().empty());
+}
+
+TEST_F(CenterPointsTest, TwoChildrenOnOneSpotGiveAPointThereWithNoTurn) {
+    Piece({{3, 0, 3}, {3, 0, 3}})->CreateCenterPoints();
+    const std::vector<SceneObject*> made = MadePoints();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]->position(), Vec3(3, 0, 3));
+    EXPECT_NEAR(made[0]->forward().z, 1.0f, 1e-6f);
 }
 
 }  // namespace
