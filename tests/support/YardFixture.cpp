@@ -11,6 +11,7 @@
 #include "level/TrackLayout.h"
 #include "level/YardClips.h"
 #include "level/YardSounds.h"
+#include "platform/Engine.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/audio/AudioBackend.h"
@@ -185,6 +186,9 @@ Rails* MakeRails() {
 }
 
 Railcar* MakeRailcar(const std::string& name, const Vec3& position, ElementColor color, float wheelOffset) {
+    // One creation batch, so that the railcar's set-up sees its fields filled in.
+    ObjectLifecycle& lifecycle = Engine::Current().lifecycle();
+    lifecycle.BeginBatch();
     SceneObject* root = SceneObject::Create(name);
     root->setPosition(position);
     SceneObject* front = SceneObject::Create("FrontWheel", root);
@@ -209,6 +213,7 @@ Railcar* MakeRailcar(const std::string& name, const Vec3& position, ElementColor
     box->setEnabled(false);
     YardClips::AddRailcarClips(*root->AddComponent<Animation>());
     root->AddComponent<AudioSource>()->setClip(YardSounds::Get(YardSounds::kBump));
+    lifecycle.EndBatch();
     return railcar;
 }
 
