@@ -390,6 +390,53 @@ TEST_F(TapRulesTest, AFailedSendFlashesRedLeavesNothingSelectedAndRecordsNothing
     EXPECT_EQ(RailBranch::railCarHistory.size(), 1u);
 }
 
+TEST_F(TapRulesTest, ALaterRailcarThatCannotStartDropsTheRestWhileTheEarlierOnesDrive) {
+    ASSERT_TRUE(LoadLevel(R"({"sidings": [{"id": "A", "rails": 3, "railcars": ["blue", "blue", "blue"]},
+                                          {"id": "B", "rails": 3}]})"));
+    Railcar* first = CarAt("A", 2);
+    Railcar* stuck = CarAt("A", 1);
+    Railcar* last = CarAt("A", 0);
+    stuck->m_MaxSpeed = 0.0f;
+    Tap("A");
+    ASSERT_EQ(Selection().size(), 3u);
+    Tap("B");
+    EXPECT_TRUE(Selection().empty());
+    EXPECT_EQ(first->state(), Railcar::State::MOVE_FASTER);
+    EXPECT_EQ(stuck->state(), Railcar::State::STOP);
+    EXPECT_EQ(last->state(), Railcar::State::STOP);
+    EXPECT_EQ(CarCount("B"), 1);
+    EXPECT_EQ(CarCount("A"), 2);
+    EXPECT_FALSE(Outlined(stuck));
+    EXPECT_FALSE(Outlined(last));
+    EXPECT_TRUE(Playing(Area("B"), "AreaRed"));
+    // The record was written when the first railcar started, with the selection of that moment.
+    ASSERT_EQ(RailBranch::railCarHistory.size(), 1u);
+    EXPECT_EQ(RailBranch::railCarHistory[0].size(), 3u);
+    ASSERT_TRUE(StepUntilIdle());
+    EXPECT_EQ(first->railBranch(), Siding("B"));
+}
+
+TEST_F(TapRulesTest, TheTutorialAdmitsOnlyItsBranchAndNoTapWhileItsRailcarDrives) {
+    ASSERT_TRUE(LoadLevel(R"({"sidings": [{"id": "A", "rails": 2, "railcars": ["blue"]},
+                                          {"id": "B", "rails": 2, "railcars": ["blue"]},
+                                          {"id": "C", "rails": 2}],
+                              "tutorial": [{"from": "A", "to": "C"}, {"from": "B", "to": "C"}]})"));
+    Tap("B");
+    EXPECT_TRUE(Selection().empty());
+    Tap("A");
+    EXPECT_EQ(Selection().size(), 1u);
+    Tap("B");  // not the step's target either
+    EXPECT_EQ(Selection().size(), 1u);
+    Tap("C");
+    EXPECT_EQ(CarCount("C"), 1);
+    // While the tutorial's railcar drives, even the next step's branch is refused.
+    Tap("B");
+    EXPECT_TRUE(Selection().empty());
+    ASSERT_TRUE(StepUntilIdle());
+    Tap("B");
+    EXPECT_EQ(Selection().size(), 1u);
+}
+
 // --- Reveal ---
 
 struct RevealCase {
