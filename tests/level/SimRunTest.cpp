@@ -75,6 +75,70 @@ TEST_F(SimRunTest, LevelThreePlayedThroughRealTapsEndsWithEveryRailcarGoneAndThe
     EXPECT_EQ(departures, 3);
 }
 
+TEST_F(SimRunTest, TheReportShowsSidingsSelectionHistoryAndEvents) {
+    ScriptRunner runner(*engine, {});
+    std::string error;
+    ASSERT_TRUE(runner.LoadLevel(std::string(YM_RESOURCE_DIR) + "/levels/Level_2.json", error)) << error;
+    // B's red to C, which reveals the hidden blue behind it; then A's blue pair picked up.
+    ASSERT_TRUE(runner.Run(Parse(R"([{"tap": "B"}, {"tap": "C"}, {"waitIdle": true}, {"tap": "A"}])"), error))
+        << error;
+    const auto report = runner.Report();
+    const auto& branches = report["branches"];
+    ASSERT_EQ(branches.size(), 3u);
+    EXPECT_EQ(branches[0]["id"], "A");
+    EXPECT_EQ(branches[0]["rails"], nlohmann::ordered_json::parse(R"(["FILLED", "FILLED", "FILLED"])"));
+    EXPECT_EQ(branches[1]["rails"], nlohmann::ordered_json::parse(R"(["FILLED", "EMPTY", "EMPTY"])"));
+    EXPECT_EQ(branches[2]["rails"], nlohmann::ordered_json::parse(R"(["FILLED", "FILLED", "EMPTY"])"));
+    ASSERT_EQ(branches[1]["railcars"].size(), 1u);
+    EXPECT_EQ(branches[1]["railcars"][0]["color"], "blue");
+    EXPECT_EQ(branches[1]["railcars"][0]["colorState"], "Shown");
+    EXPECT_EQ(report["selection"], nlohmann::ordered_json::parse(R"([["A", 2], ["A", 1]])"));
+    EXPECT_EQ(report["history"], 1);
+    bool started = false;
+    for (const auto& e : report["events"])
+        started = started || (e["type"] == "moveStarted" && e["object"] == "Railcar B1");
+    EXPECT_TRUE(started);
+}
+
+struct BadScript {
+    const char* name;
+    const char* text;
+    const char* error;
+};
+
+class BadScriptTest : public ::testing::TestWithParam<BadScript> {};
+
+TEST_P(BadScriptTest, IsRefusedWithItsOwnOneLineError) {
+    std::string error;
+    EXPECT_FALSE(ParseScript(GetParam().text, "s.json", error).has_value());
+    EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, BadScriptTest,
+    ::testing::Values(
+        BadScript{"NotJson", "[{", "s.json: not valid JSON"},
+        BadScript{"NotAList", R"({"tap": "A"})", "s.json: expected a list of actions"},
+        BadScript{"TwoKeys", R"([{"tap": "A", "wait": 1}])",
+                  "s.json: action 0: expected an object with one key"},
+        BadScript{"UnknownAction", R"([{"wait": 1}, {"swipe": "A"}])",
+                  "s.json: action 1: unknown action \"swipe\""},
+        BadScript{"TapWithoutId", R"([{"tap": 3}])", "s.json: action 0: tap expects a siding id"},
+        BadScript{"NegativeWait", R"([{"wait": -1}])",
+                  "s.json: action 0: wait expects seconds from 0 to 3600"},
+        BadScript{"WaitIdleFalse", R"([{"waitIdle": false}])", "s.json: action 0: waitIdle expects true"}),
+    [](const ::testing::TestParamInfo<BadScript>& p) { return std::string(p.param.name); });
+
+TEST_F(SimRunTest, AnUnknownLevelOrSidingIsAnErrorNotACrash) {
+    ScriptRunner runner(*engine, {});
+    std::string error;
+    EXPECT_FALSE(runner.LoadLevel("Level_404", error));
+    EXPECT_EQ(error, "Level_404: no such level file or level name");
+    ASSERT_TRUE(runner.LoadLevel("3", error)) << error;
+    EXPECT_FALSE(runner.Run(Parse(R"([{"tap": "Z"}])"), error));
+    EXPECT_EQ(error, "no siding \"Z\" in the level");
+}
+
 #ifdef YM_SIM_PATH
 struct RunResult {
     int exitCode = -1;
