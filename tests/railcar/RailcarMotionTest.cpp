@@ -158,6 +158,20 @@ TEST_F(RailcarMotionTest, AShortFrameStopsShortOfThePointItHeadsFor) {
     EXPECT_EQ(car->state(), State::MOVE_FASTER);
 }
 
+TEST_F(RailcarMotionTest, ADestroyedPathPointHoldsTheRailcarInItsMoveWithoutStopping) {
+    Railcar* car = MakeLine(4.0f);
+    ASSERT_TRUE(car->StartMove(target, true));
+    ASSERT_EQ(car->paths().size(), 5u);
+    Destroy(car->paths()[4].get());
+    int stops = 0;
+    car->onStopMove.Add([&](Railcar&) { ++stops; });
+    StepSeconds(2.0);
+    EXPECT_NE(car->state(), State::STOP);
+    EXPECT_EQ(stops, 0);
+    // It got as far as the last point still standing.
+    EXPECT_NEAR(car->leadingWheel()->position().z, 3.0f, 1e-5f);
+}
+
 // --- What a stop does ---
 
 TEST_F(RailcarMotionTest, TheColliderIsOnOnlyWhileMoving) {
