@@ -12,6 +12,13 @@
 namespace ym {
 namespace {
 
+// "S3". (Built by appending: g++ 12 warns falsely about a literal plus a temporary string.)
+std::string Id(int i) {
+    std::string id = "S";
+    id += std::to_string(i);
+    return id;
+}
+
 class YardLayoutTest : public test::YardTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(YardLayoutTest, ARailcarVisitsEverySidingInTurnAndComesBack) {
@@ -37,7 +44,7 @@ TEST_P(YardLayoutTest, ARailcarVisitsEverySidingInTurnAndComesBack) {
         EXPECT_EQ(RailAt(at, 0)->state(), Rail::State::EMPTY);
         at = to;
     };
-    for (int i = 1; i < n; ++i) visit("S" + std::to_string(i));
+    for (int i = 1; i < n; ++i) visit(Id(i));
     if (n > 1) visit("S0");
 }
 
