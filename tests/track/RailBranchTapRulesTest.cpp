@@ -286,7 +286,8 @@ TEST_F(TapRulesTest, ADisabledBranchTakesNoTaps) {
 
 TEST_F(TapRulesTest, ASendTakesTheRailcarsIntoTheTargetAtOnceOpenEndFirstToTheFirstFreeRail) {
     ASSERT_TRUE(LoadLevel(R"({"sidings": [{"id": "A", "rails": 3, "railcars": ["red", "blue", "blue"]},
-                                          {"id": "B", "rails": 3, "railcars": ["blue"]}]})"));
+                                          {"id": "B", "rails": 4, "railcars": ["blue"]}]})"));
+    // B stays one short of complete, so that no train takes the railcars away afterwards.
     Railcar* open = CarAt("A", 2);
     Railcar* inner = CarAt("A", 1);
     Tap("A");
@@ -299,6 +300,7 @@ TEST_F(TapRulesTest, ASendTakesTheRailcarsIntoTheTargetAtOnceOpenEndFirstToTheFi
     EXPECT_EQ(open->targetRail(), RailAt("B", 1));
     EXPECT_EQ(inner->targetRail(), RailAt("B", 2));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(RailAt("B", i)->state(), Rail::State::FILLED) << i;
+    EXPECT_EQ(RailAt("B", 3)->state(), Rail::State::EMPTY);
     EXPECT_EQ(RailAt("A", 0)->state(), Rail::State::FILLED);
     EXPECT_EQ(RailAt("A", 1)->state(), Rail::State::EMPTY);
     EXPECT_EQ(RailAt("A", 2)->state(), Rail::State::EMPTY);
