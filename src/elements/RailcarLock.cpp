@@ -2,6 +2,7 @@
 
 #include "platform/animation/Animation.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/MeshRenderer.h"
 #include "railcar/Railcar.h"
 

@@ -1,0 +1,169 @@
+// The yard's costly moments: the route search when a move starts (on the largest sample yard and on a
+// generated one of 200 rails), a frame with a group of railcars driving, and building a level from
+// its file.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "game/GameSetup.h"
+#include "level/LevelBuilder.h"
+#include "level/LevelCatalog.h"
+#include "level/LevelInfo.h"
+#include "level/TrackLayout.h"
+#include "platform/Engine.h"
+#include "platform/core/Find.h"
+#include "platform/core/SceneObject.h"
+#include "railcar/Railcar.h"
+#include "track/Rail.h"
+#include "track/RailBranch.h"
+#include "track/Rails.h"
+
+namespace {
+
+using namespace ym;
+
+const std::string kLargestSample = std::string(YM_RESOURCE_DIR) + "/levels/Level_3.json";
+
+// Loads a level scene and steps until its branches have assembled.
+bool Load(Engine& engine, const std::string& scene) {
+    auto operation = engine.scenes().LoadSceneAsync(scene, LoadSceneMode::Single);
+    for (int i = 0; i < 5 && !operation->isDone(); ++i) engine.Step(1.0f / 60.0f);
+    engine.Step(1.0f / 60.0f);
+    engine.Step(1.0f / 60.0f);
+    return operation->isDone() && !operation->failed();
+}
+
+RailBranch* Siding(const std::string& id) {
+    LevelInfo* info = FindFirst<LevelInfo>();
+    return info ? info->FindSiding(id) : nullptr;
+}
+
+void BM_StartMoveSampleYard(benchmark::State& state) {
+    Engine engine;
+    engine.log().setEcho(false);
+    GameSetup::Install(engine);
+    LevelCatalog::RegisterFile(engine.scenes(), "Bench", kLargestSample);
+    if (!Load(engine, "Bench")) {
+        state.SkipWithError("the sample level did not load");
+        return;
+    }
+    // From the open end of the first siding to the first rail of the empty last one: across the yard.
+    Railcar* railcar = Siding("A")->railcars().back().get();
+    Rail* target = Siding("D")->rails().front().get();
+    for (auto _ : state) benchmark::DoNotOptimize(railcar->StartMove(target, false));
+    RailBranch::ResetStatics();
+}
+BENCHMARK(BM_StartMoveSampleYard);
+
+// A straight rail between two points, with its path group.
+Rail* BenchRail(const std::string& name, const std::vector<Vec3>& joints) {
+    TrackLayout::Rail layout;
+    layout.name = name;
+    layout.position = (joints[0] + joints[1]) * 0.5f;
+    for (const Vec3& j : joints) layout.joints.push_back({j, Vec3(0.0f)});
+    for (int i = 0; i < static_cast<int>(joints.size()); ++i)
+        for (int k = i + 1; k < static_cast<int>(joints.size()); ++k)
+            layout.paths.push_back(
+                {i, k, {joints[static_cast<std::size_t>(i)], joints[static_cast<std::size_t>(k)]}});
+    return LevelBuilder::BuildRail(layout, nullptr);
+}
+
+Railcar* BenchRailcar(const Vec3& at) {
+    SceneObject* root = SceneObject::Create("Railcar");
+    root->setPosition(at);
+    SceneObject* front = SceneObject::Create("Front", root);
+    front->setLocalPosition({0, 0, 0.5f});
+    SceneObject* back = SceneObject::Create("Back", root);
+    back->setLocalPosition({0, 0, -0.5f});
+    auto* railcar = root->AddComponent<Railcar>();
+    railcar->m_FrontWheel = front;
+    railcar->m_BackWheel = back;
+    return railcar;
+}
+
+// 200 rails: a line (range 0), or a comb of 100 three-joint rails each with a spur (range 1), where
+// the search has a dead end to walk at every rail.
+void BM_StartMoveGeneratedYard(benchmark::State& state) {
+    Engine engine;
+    engine.log().setEcho(false);
+    const bool comb = state.range(0) == 1;
+    std::vector<Rail*> rails;
+    if (!comb) {
+        for (int i = 0; i < 200; ++i)
+            rails.push_back(
+                BenchRail("Line " + std::to_string(i), {{0, 0, 2.0f * i}, {0, 0, 2.0f * (i + 1)}}));
+    } else {
+        for (int i = 0; i < 100; ++i) {
+            const Vec3 from{0, 0, 2.0f * i};
+            const Vec3 to{0, 0, 2.0f * (i + 1)};
+            const Vec3 side{2.0f, 0, 2.0f * i + 1.0f};
+            rails.push_back(BenchRail("Lead " + std::to_string(i), {from, to, side}));
+            rails.push_back(BenchRail("Spur " + std::to_string(i), {side, side + Vec3(2, 0, 0)}));
+        }
+    }
+    SceneObject::Create("Rails")->AddComponent<Rails>();
+    Railcar* railcar = BenchRailcar(rails.front()->sceneObject().position());
+    Rail* target = rails.back();
+    for (auto _ : state) benchmark::DoNotOptimize(railcar->StartMove(target, false));
+    if (!railcar->StartMove(target, false)) state.SkipWithError("no route over the generated yard");
+    state.SetLabel(comb ? "comb" : "line");
+}
+BENCHMARK(BM_StartMoveGeneratedYard)->Arg(0)->Arg(1);
+
+// One frame while eight railcars drive from one siding to another; sent back whenever they stand.
+void BM_FrameEightRailcarsMoving(benchmark::State& state) {
+    Engine engine;
+    engine.log().setEcho(false);
+    GameSetup::Install(engine);
+    LevelCatalog::RegisterText(engine.scenes(), "Bench", R"({"sidings": [
+        {"id": "A", "rails": 8, "locomotive": false, "railcars": ["blue", "blue", "blue", "blue", "blue", "blue", "blue", "blue"]},
+        {"id": "B", "rails": 8, "locomotive": false}]})",
+                               "bench.json");
+    if (!Load(engine, "Bench")) {
+        state.SkipWithError("the level did not load");
+        return;
+    }
+    RailBranch* a = Siding("A");
+    RailBranch* b = Siding("B");
+    auto send = [&] {
+        RailBranch* from = a->railcars().empty() ? b : a;
+        RailBranch* to = from == a ? b : a;
+        from->OnTap();
+        to->OnTap();
+    };
+    send();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        if (Railcar::CheckAllCarsStop()) {
+            state.PauseTiming();
+            send();
+            state.ResumeTiming();
+        }
+        engine.Step(1.0f / 60.0f);
+        ++frames;
+    }
+    state.SetItemsProcessed(frames);
+    RailBranch::ResetStatics();
+}
+BENCHMARK(BM_FrameEightRailcarsMoving);
+
+// Reading, checking and building the largest sample level, and its first frame.
+void BM_BuildLevelFromFile(benchmark::State& state) {
+    Engine engine;
+    engine.log().setEcho(false);
+    GameSetup::Install(engine);
+    LevelCatalog::RegisterFile(engine.scenes(), "Bench", kLargestSample);
+    for (auto _ : state) {
+        auto operation = engine.scenes().LoadSceneAsync("Bench", LoadSceneMode::Single);
+        engine.Step(1.0f / 60.0f);
+        if (!operation->isDone() || operation->failed()) {
+            state.SkipWithError("the sample level did not load");
+            break;
+        }
+    }
+    RailBranch::ResetStatics();
+}
+BENCHMARK(BM_BuildLevelFromFile);
+
+}  // namespace
