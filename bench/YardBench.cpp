@@ -3,6 +3,8 @@
 // its file.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <string>
 #include <vector>
 
@@ -134,16 +136,37 @@ void BM_FrameEightRailcarsMoving(benchmark::State& state) {
     };
     send();
     int64_t frames = 0;
+    int64_t drivingFrames = 0;
+    uint64_t drivingAllocations = 0;
+    auto allDriving = [] {
+        for (Railcar* r : FindAll<Railcar>())
+            if (r->state() == Railcar::State::STOP) return false;
+        return true;
+    };
+    int sends = 1;
     for (auto _ : state) {
         if (Railcar::CheckAllCarsStop()) {
             state.PauseTiming();
             send();
+            ++sends;
             state.ResumeTiming();
         }
+        // Once warmed up (the first moves there and back), frames in which every railcar drives on
+        // (no start, no stop) must not allocate.
+        const bool driving = sends > 2 && allDriving();
+        const uint64_t before = bench::AllocationCount();
         engine.Step(1.0f / 60.0f);
+        const uint64_t made = bench::AllocationCount() - before;
+        if (driving && allDriving()) {
+            drivingAllocations += made;
+            ++drivingFrames;
+        }
         ++frames;
     }
     state.SetItemsProcessed(frames);
+    state.counters["allocs/driving frame"] =
+        drivingFrames ? static_cast<double>(drivingAllocations) / static_cast<double>(drivingFrames) : 0.0;
+    if (drivingAllocations > 0) state.SkipWithError("railcar motion allocated during a frame");
     RailBranch::ResetStatics();
 }
 BENCHMARK(BM_FrameEightRailcarsMoving);
