@@ -11,8 +11,9 @@ namespace ym::test {
 struct FaresLevel {
     static constexpr int kPassengers = 12;
 
+    // Kept beside the tests rather than among the game's levels, which tools and tests walk as a set.
     static std::filesystem::path File() {
-        return std::filesystem::path(YM_RESOURCE_DIR) / "levels" / "test" / "Fares.json";
+        return std::filesystem::path(__FILE__).parent_path() / "Fares.json";
     }
 
     // Each move: the siding to pick the run from, then the siding to send it to.
