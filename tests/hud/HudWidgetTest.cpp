@@ -94,5 +94,46 @@ TEST_F(HudWidgetTest, TheRetryButtonReportsTheAbandonedAttemptBeforeItRises) {
     EXPECT_EQ(User::data().level, 4);
 }
 
+// After a win or a loss the level loads its next scene by itself; a retry tapped meanwhile would
+// race that load.
+struct EndedLevel {
+    const char* name;
+    bool won;
+    double tapAfter;  // seconds after the end
+};
+
+class RetryAfterTheEndTest : public HudWidgetTest, public testing::WithParamInterface<EndedLevel> {};
+
+TEST_P(RetryAfterTheEndTest, ChangesNothing) {
+    const EndedLevel& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    RetryButton* retry = FindFirst<RetryButton>();
+    c.won ? CurrentGame()->Win() : CurrentGame()->Lose();
+    runner->Wait(c.tapAfter);
+    ASSERT_NO_FATAL_FAILURE(TapUI(retry->GetComponent<Button>()));
+    ASSERT_TRUE(
+        StepUntil([&] { return analytics().events().size() >= 3 && CurrentGame() && runner->IsIdle(); }));
+    runner->Wait(3.0);
+
+    if (c.won) {
+        EXPECT_EQ(Events(),
+                  (std::vector<std::string>{"level_start 1/1", "level_complete 1/1", "level_start 2/1"}));
+        EXPECT_EQ(ActiveScene(), "Level_2");
+        EXPECT_EQ(User::data().level, 2);
+        EXPECT_EQ(Game::attemptNum, 1);
+    } else {
+        EXPECT_EQ(Events(),
+                  (std::vector<std::string>{"level_start 1/1", "level_fail 1/1", "level_start 1/2"}));
+        EXPECT_EQ(ActiveScene(), "Level_1");
+        EXPECT_EQ(Game::attemptNum, 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, RetryAfterTheEndTest,
+    testing::Values(EndedLevel{"SoonAfterAWin", true, 0.5}, EndedLevel{"LateAfterAWin", true, 1.9},
+                    EndedLevel{"SoonAfterALoss", false, 0.5}, EndedLevel{"LateAfterALoss", false, 1.9}),
+    [](const testing::TestParamInfo<EndedLevel>& p) { return std::string(p.param.name); });
+
 }  // namespace
 }  // namespace ym
