@@ -43,6 +43,8 @@ bool UserData::FromJson(const std::string& text, UserData& out) {
         if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
         read.*f.member = static_cast<int32_t>(v);
     }
+    // Levels count from 1: a record below that names no scene and would strand the player.
+    if (read.level < 1) return false;
     out = read;
     return true;
 }

@@ -22,7 +22,8 @@ struct UserData {
     // {"level":1,"money":0,...} with no white space, fields in declaration order.
     std::string ToJson() const;
     // Reads a stored record. Members that are missing keep their defaults; false (and `out`
-    // untouched) when the text is not a JSON object or a member is not a 32-bit integer.
+    // untouched) when the text is not a JSON object, a member is not a 32-bit integer, or the level
+    // is below 1.
     static bool FromJson(const std::string& text, UserData& out);
 };
 

@@ -8,7 +8,7 @@ namespace ym {
 class RetryButton : public Component {
 public:
     void OnCreate() override;
-    // Bound to the button's tap.
+    // Bound to the button's tap; ignored once the level is won or lost.
     void OnRetryButtonTap();
 };
 

@@ -76,7 +76,8 @@ std::shared_ptr<const AnimatorController> GiftButtonController() {
         c->AddTransition(AnimatorController::kAny, "NotFull", "NotFull");
         c->AddTransition(AnimatorController::kAny, "Full", "Full");
         c->AddTransition(AnimatorController::kAny, "Open", "Open");
-        c->AddExitTransition("Open", "NotFull");
+        // A screen closed without a claim leaves the gift full, and the button shows it again.
+        c->AddExitTransition("Open", "Full");
         return std::shared_ptr<const AnimatorController>(c);
     }();
     return controller;

@@ -19,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "screens/ScreenManager.h"
 #include "screens/UnscaledAnimation.h"
 #include "platform/animation/AnimationState.h"
 #include "level/LevelInfo.h"
@@ -27,6 +28,7 @@
 #include "platform/core/Find.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/AsyncOperation.h"
 #include "railcar/Locomotive.h"
 #include "railcar/Railcar.h"
 #include "runner/SimReport.h"
@@ -98,7 +100,10 @@ bool ScriptRunner::Start(std::string& error) {
         return false;
     }
     if (!StepUntilLevelReady(10.0)) {
+        // The log is not shown by headless runs: the load's own reason goes into the error.
+        const auto& load = ScreenManager::asyncOperation();
         error = "the saved level did not load";
+        if (load && load->failed()) error += ": " + load->error();
         return false;
     }
     return true;

@@ -139,7 +139,7 @@ TEST_F(SimRunTest, AnUnknownLevelOrSidingIsAnErrorNotACrash) {
     EXPECT_EQ(error, "no siding \"Z\" in the level");
 }
 
-#ifdef YM_SIM_PATH
+#ifdef YM_SIM_EXE
 struct RunResult {
     int exitCode = -1;
     std::string out;
@@ -150,7 +150,7 @@ RunResult RunSim(const std::string& arguments) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("ym_sim_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    const std::string command = std::string("\"") + YM_SIM_PATH + "\" " + arguments + " >\"" +
+    const std::string command = std::string("\"") + YM_SIM_EXE + "\" " + arguments + " >\"" +
                                 (dir / "out").string() + "\" 2>\"" + (dir / "err").string() + "\"";
     const int status = std::system(command.c_str());
     RunResult result;

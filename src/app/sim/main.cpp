@@ -75,15 +75,16 @@ int main(int argc, char** argv) {
             char* end = nullptr;
             seed = std::strtoull(v.c_str(), &end, 10);
             if (!end || *end) return Fail("--seed expects a whole number");
+        } else if (arg == "--level" || arg == "--profile" || arg == "--script" || arg == "--dt" ||
+                   arg == "--seed") {
+            return Fail(arg + " expects a value (see --help)");
         } else {
-            std::fputs(kUsage, stderr);
-            return Fail("bad option " + arg);
+            return Fail("bad option " + arg + " (see --help)");
         }
     }
-    if (levelArg.empty() == !start || scriptArg.empty()) {
-        std::fputs(kUsage, stderr);
-        return Fail("--script and one of --level or --start are required");
-    }
+    // Errors are one line on stderr, so that callers can show or parse them; --help has the rest.
+    if (levelArg.empty() == !start || scriptArg.empty())
+        return Fail("--script and one of --level or --start are required (see --help)");
     std::string scriptText;
     if (!ReadFile(scriptArg, scriptText)) return Fail(scriptArg + ": cannot be read");
     std::string error;

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace ym {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SimRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+fs::path Temp(const std::string& name) {
+    return fs::path(testing::TempDir()) / ("sim-" + std::to_string(getpid()) + "-" + name);
+}
+
+fs::path WriteTemp(const std::string& name, const std::string& text) {
+    const fs::path file = Temp(name);
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
+}
+
+// Runs yardmaster-sim with `args`, stdout and stderr kept apart.
+SimRun RunSim(const std::vector<std::string>& args) {
+    const fs::path out = Temp("stdout"), err = Temp("stderr");
+    std::string command = Quote(YM_SIM_EXE);
+    for (const std::string& a : args) command.append(" ").append(Quote(a));
+    command += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+    const int status = std::system(command.c_str());
+    SimRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = Read(out);
+    run.err = Read(err);
+    fs::remove(out);
+    fs::remove(err);
+    return run;
+}
+
+std::vector<std::string> Events(const nlohmann::json& report) {
+    std::vector<std::string> out;
+    for (const auto& e : report["analytics"])
+        out.push_back(e["event"].get<std::string>() + " " + std::to_string(e["level"].get<int>()) + "/" +
+                      std::to_string(e["attempt"].get<int>()));
+    return out;
+}
+
+struct ArgumentError {
+    const char* name;
+    std::vector<std::string> args;  // "@script", "@badScript" and "@missing" stand for files
+    const char* message;            // a part of the one line on stderr
+};
+
+class SimArgumentTest : public testing::TestWithParam<ArgumentError> {};
+
+TEST_P(SimArgumentTest, ExitsWithTwoAndOneLineOnStderr) {
+    const fs::path script = WriteTemp("ok.json", R"([{"waitIdle": true}])");
+    const fs::path badScript = WriteTemp("bad.json", R"([{"tap": "A"}, {"jump": true}])");
+    std::vector<std::string> args = GetParam().args;
+    for (std::string& a : args) {
+        if (a == "@script") a = script.string();
+        if (a == "@badScript") a = badScript.string();
+        if (a == "@missing") a = Temp("missing.json").string();
+    }
+    const SimRun run = RunSim(args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "") << "no report";
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.err.rfind("yardmaster-sim: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
+    fs::remove(script);
+    fs::remove(badScript);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SimArgumentTest,
+    testing::Values(
+        ArgumentError{"UnknownOption", {"--bogus", "--level", "1", "--script", "@script"}, "--bogus"},
+        ArgumentError{"MissingScript", {"--level", "1"}, "--script"},
+        ArgumentError{"MissingValue", {"--script", "@script", "--level"}, "--level"},
+        ArgumentError{"LevelAndStart", {"--level", "1", "--start", "--script", "@script"}, "--start"},
+        ArgumentError{"NeitherLevelNorStart", {"--script", "@script"}, "--level"},
+        ArgumentError{"BadAction", {"--level", "1", "--script", "@badScript"}, "unknown action \"jump\""},
+        ArgumentError{"UnreadableScript", {"--level", "1", "--script", "@missing"}, "cannot be read"},
+        ArgumentError{"BadFrameTime", {"--level", "1", "--script", "@script", "--dt", "0.5"}, "--dt"},
+        ArgumentError{"BadSeed", {"--level", "1", "--script", "@script", "--seed", "x"}, "--seed"},
+        ArgumentError{"NoSuchLevel", {"--level", "Level_404", "--script", "@script"}, "Level_404"}),
+    [](const testing::TestParamInfo<ArgumentError>& p) { return std::string(p.param.name); });
+
+TEST(SimTest, AScriptThatCannotBeCarriedOutExitsWithTwoAndSaysWhy) {
+    const fs::path script = WriteTemp("tap-z.json", R"([{"tap": "A"}, {"tap": "Z"}])");
+    const SimRun run = RunSim({"--level", "Level_3", "--script", script.string()});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "yardmaster-sim: no siding \"Z\" in the level\n");
+    fs::remove(script);
+}
+
+TEST(SimTest, PlaysALevelToItsWinAndReportsWhatHappened) {
+    // Level 3's solution; the yard settles after each move but the last, which ends the level.
+    std::vector<std::string> actions;
+    for (const char* move : {"AD", "BA", "CB", "CD", "AC", "BA", "BD"}) {
+        if (!actions.empty()) actions.push_back(R"({"waitIdle": true})");
+        for (int i = 0; i < 2; ++i) actions.push_back(std::string(R"({"tap": ")") + move[i] + "\"}");
+    }
+    // The last train leaves and the level is won; the next level would load two seconds later.
+    actions.push_back(R"({"wait": 3})");
+    std::string text = "[";
+    for (const std::string& a : actions) text += (text.size() > 1 ? ", " : "") + a;
+    text += "]";
+    const fs::path script = WriteTemp("level3.json", text);
+    const SimRun run = RunSim({"--level", "3", "--script", script.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const nlohmann::json report = nlohmann::json::parse(run.out, nullptr, false);
+    ASSERT_TRUE(report.is_object()) << run.out;
+    EXPECT_EQ(report["scene"], "Level_3");
+    EXPECT_EQ(report["game"], "Win");
+    for (const auto& branch : report["branches"]) EXPECT_TRUE(branch["railcars"].empty()) << branch["id"];
+    EXPECT_EQ(Events(report), (std::vector<std::string>{"level_start 1/1", "level_complete 1/1"}));
+    fs::remove(script);
+}
+
+TEST(SimTest, AProfileFileCarriesTheLevelOverARestartAndTheAttemptStartsAgain) {
+    const fs::path profile = Temp("profile.json");
+    fs::remove(profile);
+    // Level 1, with a retry first: its win is at attempt 2.
+    const fs::path win = WriteTemp("win.json", R"([{"retry": true}, {"waitIdle": true},
+        {"tap": "A"}, {"tap": "B"}, {"waitIdle": true}, {"tap": "A"}, {"tap": "C"}, {"wait": 3}, {"waitIdle": true}])");
+    SimRun run = RunSim({"--start", "--profile", profile.string(), "--script", win.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    nlohmann::json report = nlohmann::json::parse(run.out, nullptr, false);
+    EXPECT_EQ(Events(report),
+              (std::vector<std::string>{"level_start 1/1", "level_abandoned 1/1", "level_start 1/2",
+                                        "level_complete 1/2", "level_start 2/1"}));
+    const nlohmann::json saved = nlohmann::json::parse(Read(profile), nullptr, false);
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_EQ(nlohmann::json::parse(saved.value("USER", "{}"))["level"], 2);
+
+    const fs::path idle = WriteTemp("idle.json", R"([{"waitIdle": true}])");
+    run = RunSim({"--start", "--profile", profile.string(), "--script", idle.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    report = nlohmann::json::parse(run.out, nullptr, false);
+    EXPECT_EQ(report["scene"], "Level_2");
+    EXPECT_EQ(Events(report), (std::vector<std::string>{"level_start 2/1"}));
+    for (const fs::path& f : {profile, win, idle}) fs::remove(f);
+}
+
+TEST(SimTest, AnUnreadableProfileStartsAtLevelOneAndKeepsTheOldText) {
+    const std::string old = "{\"level\":7,\"money\":";
+    const fs::path profile = WriteTemp("unreadable.json", nlohmann::json{{"USER", old}}.dump());
+    const fs::path idle = WriteTemp("idle.json", R"([{"waitIdle": true}])");
+    const SimRun run = RunSim({"--start", "--profile", profile.string(), "--script", idle.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const nlohmann::json report = nlohmann::json::parse(run.out, nullptr, false);
+    EXPECT_EQ(report["scene"], "Level_1");
+    EXPECT_EQ(report["profile"]["level"], 1);
+    const nlohmann::json saved = nlohmann::json::parse(Read(profile), nullptr, false);
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_EQ(saved.value("USER.unreadable", ""), old);
+    for (const fs::path& f : {profile, idle}) fs::remove(f);
+}
+
+}  // namespace
+}  // namespace ym
