@@ -93,6 +93,13 @@ int YardTest::ConfettiCount() const {
     return n;
 }
 
+int YardTest::Played(const std::string& object, const std::string& detail, const std::string& type) const {
+    int n = 0;
+    for (const TraceLog::Event& e : engine->trace().events())
+        n += e.type == type && e.object == object && e.detail == detail ? 1 : 0;
+    return n;
+}
+
 bool YardTest::WaitIdle() {
     return runner->WaitIdle();
 }

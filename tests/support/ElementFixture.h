@@ -69,6 +69,10 @@ protected:
     // Copies of the confetti effect made so far.
     int ConfettiCount() const;
 
+    // How often the trace saw `type` ("clip", "trigger", "sound") with this detail on an object of
+    // this name.
+    int Played(const std::string& object, const std::string& detail, const std::string& type = "clip") const;
+
     // What the recording backends saw.
     std::size_t Pulses() const;
     std::vector<std::string> AnalyticsEvents() const;
