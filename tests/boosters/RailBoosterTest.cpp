@@ -88,7 +88,7 @@ TEST_F(RailBoosterTest, TheFirstUseReplacesTheCentreStubByThePieceAndClosedBarri
 }
 
 TEST_F(RailBoosterTest, ThePieceTakesRailcarsGrowsToFourRailsThenAFifthUseStartsAPieceTheOtherWay) {
-    User::data().rail = 5;
+    User::data().rail = 6;
     LoadYard(kYard);
     Use();
     SupportRails* piece = Button()->supportRails();
@@ -132,16 +132,61 @@ TEST_F(RailBoosterTest, ThePieceTakesRailcarsGrowsToFourRailsThenAFifthUseStarts
     EXPECT_LE(math::Distance(other->sceneObject().position(), at), 1e-4f);
     EXPECT_FALSE(newStub);
     EXPECT_EQ(siding->rails().size(), 4u) << "the first piece stays as it is";
+    EXPECT_EQ(User::data().rail, 1);
+
+    // The new piece is reached through the first one's fork, and grows the other way.
+    ASSERT_TRUE(WaitIdle());
+    RailBranch* otherSiding = other->railBranch();
+    ASSERT_EQ(otherSiding->rails().size(), 1u);
+    Tap("B");
+    TapBranch(otherSiding);
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_EQ(otherSiding->railcars().size(), 1u);
+    Railcar* visitor = otherSiding->railcars()[0].get();
+    Rail* visitorOn = otherSiding->rails()[0].get();
+    EXPECT_EQ(StandsOn(visitor), visitorOn);
+    const float x = visitorOn->sceneObject().position().x;
+    Use();
+    ASSERT_EQ(otherSiding->rails().size(), 2u);
+    EXPECT_EQ(otherSiding->rails()[0].get(), visitorOn);
+    EXPECT_EQ(StandsOn(visitor), visitorOn);
+    EXPECT_GT(visitorOn->sceneObject().position().x, x) << "direction -1 grows towards +x";
+    EXPECT_EQ(otherSiding->rails()[1]->state(), Rail::State::EMPTY);
     EXPECT_EQ(User::data().rail, 0);
 
-    // Out of the piece's siding again; the closed barrier still cuts A off (a growth rebuilds the
-    // joint graph as well, and every path search cuts closed barriers again first).
+    // Out of both pieces' sidings again; the closed barrier still cuts A off (a growth rebuilds
+    // the joint graph as well, and every path search cuts closed barriers again first).
+    TapBranch(otherSiding);
+    Tap("B");
+    ASSERT_TRUE(WaitIdle());
     TapBranch(siding);
     Tap("B");
     ASSERT_TRUE(WaitIdle());
     EXPECT_TRUE(siding->railcars().empty());
+    EXPECT_TRUE(otherSiding->railcars().empty());
     EXPECT_EQ(Cars("B").size(), 2u);
     EXPECT_FALSE(SendAToB());
+}
+
+// The piece's branch lists its rails one physics step after the piece appears; a tap before then
+// must not take the new piece for a full one.
+TEST_F(RailBoosterTest, AUseBeforeThePieceHasAssembledNeitherTurnsRoundNorSpends) {
+    User::data().rail = 2;
+    LoadYard(kYard);
+    Booster("rail");
+    SupportRails* piece = Button()->supportRails();
+    ASSERT_NE(piece, nullptr);
+    ASSERT_TRUE(piece->railBranch()->rails().empty()) << "the scenario needs the next tap before assembly";
+    Booster("rail");
+    EXPECT_EQ(FindAll<SupportRails>().size(), 1u);
+    EXPECT_EQ(Button()->supportRails(), piece);
+    EXPECT_EQ(Button()->direction(), 1);
+    EXPECT_EQ(User::data().rail, 1);
+
+    ASSERT_TRUE(WaitIdle());
+    Use();
+    EXPECT_EQ(piece->railBranch()->rails().size(), 2u);
+    EXPECT_EQ(User::data().rail, 0);
 }
 
 }  // namespace

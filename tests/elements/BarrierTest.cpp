@@ -9,6 +9,7 @@
 #include "railcar/Railcar.h"
 #include "support/ElementFixture.h"
 #include "track/RailBranch.h"
+#include "track/RailJoint.h"
 
 namespace ym {
 namespace {
@@ -75,45 +76,91 @@ TEST_F(BarrierTest, AClosedBarrierRefusesTheSendAndShakesAndItsButtonOpensItForG
     EXPECT_EQ(Played("Button red", "Press"), 1);
     EXPECT_EQ(Played("Barrier red", "BarrierClose"), 0);
 
+    engine->log().Clear();
     EXPECT_TRUE(SendAToB());
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(Played("Barrier red", "BarrierShake"), 1);
+    // The leading railcar touching the gate names itself in the log.
+    int named = 0;
+    for (const auto& line : engine->log().lines())
+        named += line.level == LogSink::Level::Info && line.text == "Railcar A0" ? 1 : 0;
+    EXPECT_EQ(named, 1);
+}
+
+TEST_F(BarrierTest, OpeningTwiceLinksTheJointsOnceAndClosingCutsBothWays) {
+    LoadYard(Yard(R"("buttons": [{"color": "red", "at": "C"}])"));
+    Barrier* barrier = TheBarrier();
+    ASSERT_EQ(barrier->m_RailJoints.size(), 2u) << "the two joints at its cross point";
+    RailJoint* a = barrier->m_RailJoints[0].get();
+    RailJoint* b = barrier->m_RailJoints[1].get();
+    auto links = [](const RailJoint* from, const RailJoint* to) {
+        int n = 0;
+        for (std::size_t i = 0; i < from->communicateCount(); ++i)
+            n += from->GetCommunicateAt(i) == to ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(links(a, b) + links(b, a), 0);
+    barrier->CommunicateJoints();
+    barrier->CommunicateJoints();
+    EXPECT_EQ(links(a, b), 1);
+    EXPECT_EQ(links(b, a), 1);
+    barrier->Open();
+    barrier->Open();
+    EXPECT_EQ(Played("Barrier red", "BarrierOpen"), 1) << "opening an open barrier does nothing";
+    barrier->Close();
+    EXPECT_EQ(links(a, b) + links(b, a), 0);
 }
 
 // Each pass is a run of two railcars: were the following railcar to count, every pass would toggle
-// the barrier twice and leave it as it was.
+// the barrier twice and leave it as it was. A switch that starts ON finds the barrier closed anyway:
+// its first pass only turns the lever.
 TEST_F(BarrierTest, ASwitchTogglesItsBarrierOncePerPassOfALeadingRailcar) {
-    LoadYard(Yard(R"("switches": [{"barrier": "red", "at": "C"}])"));
-    Barrier* barrier = TheBarrier();
-    Switch* lever = FindFirst<Switch>();
-    SceneObject* handle = lever->sceneObject().FindChild("Lever");
-    ASSERT_NE(handle, nullptr);
-    ASSERT_EQ(lever->state(), Switch::State::OFF);
-
     struct Pass {
-        const char* from;
-        const char* to;
         Barrier::State barrier;
         Switch::State lever;
         float angle;
     };
-    const Pass passes[] = {
-        {"C", "D", Barrier::State::Open, Switch::State::ON, 0.0f},
-        {"D", "C", Barrier::State::Close, Switch::State::OFF, 29.5f},
-        {"C", "D", Barrier::State::Open, Switch::State::ON, 0.0f},
+    struct Case {
+        const char* name;
+        const char* control;
+        Pass passes[3];
+        int opens;  // "BarrierOpen" clips: only a real change plays one
     };
-    int pass = 0;
-    for (const Pass& p : passes) {
-        SCOPED_TRACE(++pass);
-        Run(p.from, p.to);
-        EXPECT_EQ(barrier->state(), p.barrier);
-        EXPECT_EQ(lever->state(), p.lever);
-        EXPECT_NEAR(handle->localEulerAngles().x, p.angle, 1e-3f);
-        if (pass == 2) {
-            EXPECT_FALSE(SendAToB()) << "closed again";
+    constexpr auto Open = Barrier::State::Open;
+    constexpr auto Closed = Barrier::State::Close;
+    constexpr auto On = Switch::State::ON;
+    constexpr auto Off = Switch::State::OFF;
+    const Case cases[] = {
+        {"starting OFF",
+         R"("switches": [{"barrier": "red", "at": "C"}])",
+         {{Open, On, 0.0f}, {Closed, Off, 29.5f}, {Open, On, 0.0f}},
+         2},
+        {"starting ON",
+         R"("switches": [{"barrier": "red", "at": "C", "on": true}])",
+         {{Closed, Off, 29.5f}, {Open, On, 0.0f}, {Closed, Off, 29.5f}},
+         1},
+    };
+    const char* routes[3][2] = {{"C", "D"}, {"D", "C"}, {"C", "D"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadYard(Yard(c.control));
+        engine->trace().Clear();
+        Barrier* barrier = TheBarrier();
+        Switch* lever = FindFirst<Switch>();
+        SceneObject* handle = lever->sceneObject().FindChild("Lever");
+        ASSERT_NE(handle, nullptr);
+        ASSERT_EQ(barrier->state(), Closed) << "every level starts with its barriers closed";
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i + 1);
+            const Pass& p = c.passes[i];
+            Run(routes[i][0], routes[i][1]);
+            EXPECT_EQ(barrier->state(), p.barrier);
+            EXPECT_EQ(lever->state(), p.lever);
+            EXPECT_NEAR(handle->localEulerAngles().x, p.angle, 1e-3f);
         }
+        EXPECT_EQ(Played("Barrier red", "BarrierOpen"), c.opens);
+        EXPECT_EQ(SendAToB(), barrier->state() == Open);
     }
-    EXPECT_TRUE(SendAToB());
 }
 
 }  // namespace

@@ -108,9 +108,12 @@ TEST_F(BombTest, TwoBombsGoingOffInOneCountdownLoseTheLevelOnceAndRetryOnce) {
         {"id": "C", "rails": 2, "locomotive": false, "railcars": ["blue"]},
         {"id": "D", "rails": 2, "locomotive": false, "railcars": []}]})");
     ASSERT_EQ(Count(LevelAnalytics::kLevelStart), 1);
+    std::vector<SceneObject*> explosions;
+    for (RailcarBomb* bomb : FindAll<RailcarBomb>()) explosions.push_back(bomb->m_Explosion.get());
     Tap("C");
     Tap("D");
     ASSERT_TRUE(StepUntil([&] { return FindAll<RailcarBomb>().empty(); }));
+    for (SceneObject* explosion : explosions) EXPECT_TRUE(explosion->activeSelf()) << "both go off";
     EXPECT_EQ(Count(LevelAnalytics::kLevelFail), 1);
 
     // The retry reloads the same yard two seconds later, once.

@@ -9,6 +9,7 @@
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/math/Math.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "railcar/Locomotive.h"
 #include "railcar/Railcar.h"
@@ -60,6 +61,12 @@ TEST_F(DepartureTest, ACompleteBranchLeavesHalfASecondAfterTheStopAndTheLocomoti
     EXPECT_EQ(User::data().gift_progress, 1);
     EXPECT_EQ(Stored().gift_progress, 1) << "the gift's fill is saved";
     EXPECT_EQ(ConfettiCount(), 1);
+    // Over the branch, at the height the effect's template was made for.
+    const Vec3 over = Siding("A")->sceneObject().position();
+    for (ParticleSystem* p : FindAll<ParticleSystem>(true))
+        if (p->sceneObject().name() == "Confetti") {
+            EXPECT_EQ(p->sceneObject().position(), Vec3(over.x, 3.0f, over.z));
+        }
     EXPECT_EQ(locomotive->state(), Locomotive::State::FORWARD);
     const double departed = Now();
 

@@ -68,6 +68,26 @@ TEST_F(LockKeyTest, TheKeysTrainDepartsItsKeyFliesAndOpensTheLockAndTheLockedBra
     EXPECT_EQ(LocomotiveOf("B")->state(), Locomotive::State::FORWARD);
 }
 
+// The opened lock's reveal event checks the branch without the lock test: a second lock on board
+// does not keep the train in.
+TEST_F(LockKeyTest, ABranchCompletedByAnOpenedLockLeavesWithItsOtherLockOnBoard) {
+    LoadYard(R"({"sidings": [
+        {"id": "A", "rails": 2, "railcars": [{"color": "blue", "key": "red"}]},
+        {"id": "B", "rails": 2, "railcars": [{"color": "green", "lock": "red"}, {"color": "green", "lock": "yellow"}]},
+        {"id": "C", "rails": 1, "locomotive": false, "railcars": ["blue"]}]})");
+    Railcar* stillLocked = Car("Railcar B1");
+    RailcarLock* yellow = stillLocked->railcarLock();
+    ASSERT_NE(yellow, nullptr);
+    Tap("C");
+    Tap("A");
+    ASSERT_TRUE(StepUntil([&] { return Car("Railcar B0")->railcarLock() == nullptr; }, 5.0));
+    ASSERT_TRUE(StepUntil([&] { return Cars("B").empty(); }, 2.0));
+    EXPECT_EQ(stillLocked->railcarLock(), yellow);
+    EXPECT_EQ(stillLocked->sceneObject().parent(), &LocomotiveOf("B")->sceneObject());
+    EXPECT_EQ(yellow->sceneObject().parent(), &stillLocked->sceneObject())
+        << "the lock goes with its railcar";
+}
+
 TEST_F(LockKeyTest, ALockedRailcarCannotBeSelectedAndShakesItsLock) {
     LoadYard(R"({"sidings": [
         {"id": "A", "rails": 3, "locomotive": false, "railcars": [{"color": "blue", "lock": "red"}, "blue"]},

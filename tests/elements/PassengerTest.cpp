@@ -81,6 +81,9 @@ TEST_F(PassengerTest,
         EXPECT_EQ(p->sceneObject().parent(), &railcar->sceneObject()) << "a boarded passenger rides along";
     }
     for (Passenger* p : others) EXPECT_EQ(p->state(), PState::Idle);
+    riders[0]->WalkInto(Car("Railcar A0"));
+    EXPECT_EQ(riders[0]->railcar(), railcar) << "a passenger boards one railcar only";
+    EXPECT_EQ(riders[0]->state(), PState::Rest);
     EXPECT_EQ(Coins(), 2u) << "the coins of the passengers who stayed are still with them";
 }
 
