@@ -88,6 +88,26 @@ TEST_F(LockKeyTest, ABranchCompletedByAnOpenedLockLeavesWithItsOtherLockOnBoard)
         << "the lock goes with its railcar";
 }
 
+// A tap that shakes the lock while the arrived key is opening it must not stop the opening.
+TEST_F(LockKeyTest, AShakeWhileTheLockIsOpeningDoesNotKeepItShut) {
+    LoadYard(R"({"sidings": [
+        {"id": "A", "rails": 2, "railcars": [{"color": "blue", "key": "red"}]},
+        {"id": "B", "rails": 3, "locomotive": false, "railcars": [{"color": "green", "lock": "red"}, "green"]},
+        {"id": "C", "rails": 1, "locomotive": false, "railcars": ["blue"]}]})");
+    Railcar* locked = Car("Railcar B0");
+    const std::string lock = locked->railcarLock()->sceneObject().name();
+    Ref<RailcarKey> key = Car("Railcar A0")->railcarKey();
+    Tap("C");
+    Tap("A");
+    ASSERT_TRUE(StepUntil([&] { return !key; }, 5.0));
+    ASSERT_EQ(Played(lock, "Unlock", "trigger"), 1);
+    ASSERT_NE(locked->railcarLock(), nullptr);
+    Tap("B");  // picks up the free green railcar; the walk stops at the locked one and shakes it
+    ASSERT_EQ(Played(lock, "Shake", "trigger"), 1);
+    RailBranch::DeselectRailcars();
+    EXPECT_TRUE(StepUntil([&] { return locked->railcarLock() == nullptr; }, 2.0)) << "the lock never opened";
+}
+
 TEST_F(LockKeyTest, ALockedRailcarCannotBeSelectedAndShakesItsLock) {
     LoadYard(R"({"sidings": [
         {"id": "A", "rails": 3, "locomotive": false, "railcars": [{"color": "blue", "lock": "red"}, "blue"]},
