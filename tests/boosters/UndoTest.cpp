@@ -186,6 +186,11 @@ TEST_F(UndoTest, WhenNoRailcarCanDriveBackTheLockIsReleasedAtOnce) {
     Booster("undo");
     EXPECT_TRUE(Stands(blue));
     EXPECT_EQ(Played("Barrier red", "BarrierShake"), 1) << "the barrier in the way shakes";
+    // It stays listed where it stands, so that nothing is sent onto its rail.
+    EXPECT_EQ(blue->railBranch(), Siding("B"));
+    EXPECT_EQ(RailOf("B", 0)->state(), Rail::State::FILLED);
+    EXPECT_TRUE(Cars("A").empty());
+    EXPECT_EQ(RailOf("A", 0)->state(), Rail::State::EMPTY);
     EXPECT_FALSE(RailBranch::lockControl);
     EXPECT_TRUE(TapsAccepted());
     EXPECT_EQ(RailBranch::railCarHistory.size(), 1u) << "the first move is still recorded";
