@@ -14,9 +14,13 @@
 
 namespace ym {
 
-int32_t SupportRailButton::GetQuantity() { return User::data().rail; }
+int32_t SupportRailButton::GetQuantity() {
+    return User::data().rail;
+}
 
-void SupportRailButton::Buy() { BuyInto(User::data().rail); }
+void SupportRailButton::Buy() {
+    BuyInto(User::data().rail);
+}
 
 void SupportRailButton::ConsumeItem() {
     User::data().rail -= 1;
@@ -41,6 +45,9 @@ Rail* SupportRailButton::FindTheBottomCenterRail() const {
 void SupportRailButton::Use() {
     if (SupportRails* piece = m_SupportRails.get()) {
         RailBranch* branch = piece->railBranch();
+        // Its branch lists its rails one physics step after the piece appears; until then it is
+        // not full, only not ready: the tap spends nothing.
+        if (branch && branch->rails().empty()) return;
         if (branch && branch->AddStraightRail(m_Direction)) {
             ConsumeItem();
             return;

@@ -10,9 +10,13 @@
 
 namespace ym {
 
-int32_t SupportUndoButton::GetQuantity() { return User::data().undo; }
+int32_t SupportUndoButton::GetQuantity() {
+    return User::data().undo;
+}
 
-void SupportUndoButton::Buy() { BuyInto(User::data().undo); }
+void SupportUndoButton::Buy() {
+    BuyInto(User::data().undo);
+}
 
 void SupportUndoButton::Refresh() {
     SupportButton::Refresh();
@@ -37,9 +41,11 @@ void SupportUndoButton::Use() {
         Rail* target = rails.back().get();
         RailBranch* branch = target ? target->GetBranch() : nullptr;
         if (!branch) continue;
-        const bool moving = railcar->StartMove(target, false);
+        // One that cannot drive back (a closed barrier now in the way) stays listed where it
+        // stands, so that nothing is sent onto its rail.
+        if (!railcar->StartMove(target, false)) continue;
         branch->AddRailcar(railcar, false);
-        if (moving && !holder) {
+        if (!holder) {
             holder = railcar;
             railcar->onStopMove.Add<&SupportUndoButton::OnRailcarStopMove>(this);
         }
