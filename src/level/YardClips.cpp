@@ -43,7 +43,7 @@ std::map<std::string, ClipRef> MakeAll() {
     unlock->AddTrack("Body", "localScale",
                      {{0.0f, Vec3(1.0f)}, {0.15f, Vec3(1.18f, 1.25f, 1.18f), Interp::Smooth},
                       {0.4f, Vec3(1.0f), Interp::Smooth}});
-    unlock->AddTrack("Chains", "active", {{0.0f, 1.0f, Interp::Constant}, {0.15f, 0.0f, Interp::Constant}});
+    unlock->AddTrack("Chains", "active", {{0.0f, 0.0f, Interp::Constant}});
     unlock->AddEvent(0.15f, "OnUnlockEvent");
     clips[unlock->name()] = unlock;
 

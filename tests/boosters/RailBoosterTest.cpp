@@ -27,7 +27,7 @@ constexpr const char* kYard = R"({"sidings": [
     {"id": "B", "rails": 3, "locomotive": false, "railcars": ["green", "green"]}],
   "barriers": [{"color": "red", "at": "A/centre"}]})";
 
-class RailBoosterTest : public test::YardTest {
+class RailBoosterTest : public test::ElementTest {
 protected:
     SupportRailButton* Button() const { return FindFirst<SupportRailButton>(); }
     // The rail on the centre line x = 0 with the smallest z.

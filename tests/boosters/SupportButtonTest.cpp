@@ -41,7 +41,7 @@ constexpr const char* kYard = R"({"sidings": [
     {"id": "C", "rails": 2, "locomotive": false, "railcars": ["yellow"]},
     {"id": "D", "rails": 2, "locomotive": false, "railcars": []}]})";
 
-class SupportButtonTest : public test::YardTest {
+class SupportButtonTest : public test::ElementTest {
 protected:
     // A move, so that the undo button has something to take back.
     void Move() {

@@ -17,7 +17,7 @@
 namespace ym {
 namespace {
 
-class UndoTest : public test::YardTest {
+class UndoTest : public test::ElementTest {
 protected:
     bool Interactable() const {
         return FindFirst<SupportUndoButton>()->GetComponent<Button>()->interactable();

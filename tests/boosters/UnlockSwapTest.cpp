@@ -15,7 +15,7 @@
 namespace ym {
 namespace {
 
-class UnlockSwapTest : public test::YardTest {
+class UnlockSwapTest : public test::ElementTest {
 protected:
     bool UnlockInteractable() const {
         return FindFirst<SupportUnlockButton>()->GetComponent<Button>()->interactable();

@@ -27,7 +27,7 @@ std::string Yard(const std::string& control) {
            control + "}";
 }
 
-class BarrierTest : public test::YardTest {
+class BarrierTest : public test::ElementTest {
 protected:
     Barrier* TheBarrier() const { return FindFirst<Barrier>(); }
 

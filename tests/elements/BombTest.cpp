@@ -16,7 +16,7 @@
 namespace ym {
 namespace {
 
-class BombTest : public test::YardTest {
+class BombTest : public test::ElementTest {
 protected:
     // The bomb riding on the named railcar.
     RailcarBomb* BombOn(const std::string& railcar) const { return Car(railcar)->bomb(); }

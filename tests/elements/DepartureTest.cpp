@@ -22,7 +22,7 @@ namespace {
 
 using State = Railcar::State;
 
-class DepartureTest : public test::YardTest {
+class DepartureTest : public test::ElementTest {
 protected:
     double Now() const { return engine->time().time; }
     Game* TheGame() const { return FindFirst<Game>(); }

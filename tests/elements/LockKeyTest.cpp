@@ -16,7 +16,7 @@
 namespace ym {
 namespace {
 
-class LockKeyTest : public test::YardTest {};
+class LockKeyTest : public test::ElementTest {};
 
 // A carries the red key, B the red lock; C and D hold the railcars that complete them.
 constexpr const char* kYard = R"({"sidings": [

@@ -18,7 +18,7 @@ namespace {
 
 using PState = Passenger::State;
 
-class PassengerTest : public test::YardTest {
+class PassengerTest : public test::ElementTest {
 protected:
     std::vector<Passenger*> At(ElementColor color, Rail* rail) const {
         std::vector<Passenger*> found;

@@ -106,7 +106,7 @@ TEST(HapticManagerWithoutOne, VibrateOneDoesNothing) {
     EXPECT_TRUE(static_cast<RecordingVibrator&>(engine.vibrator()).pulses().empty());
 }
 
-class HapticTapTest : public test::YardTest {};
+class HapticTapTest : public test::ElementTest {};
 
 TEST_F(HapticTapTest, ASendWithinTheIntervalAfterTheSelectionGivesOnlyTheSelectionsPulse) {
     LoadYard(R"({"sidings": [

@@ -27,7 +27,7 @@ constexpr const char* kYard = R"({"sidings": [
     {"id": "D", "rails": 2, "locomotive": false, "railcars": []}],
   "tutorial": [{"from": "A", "to": "B"}, {"from": "C", "to": "D"}]})";
 
-class TutorialTest : public test::YardTest {
+class TutorialTest : public test::ElementTest {
 protected:
     Tutorial* TheTutorial() const { return FindFirst<Tutorial>(); }
     Vec3 Pointer() const { return TheTutorial()->sceneObject().position(); }

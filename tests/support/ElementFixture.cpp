@@ -22,20 +22,20 @@
 
 namespace ym::test {
 
-void YardTest::SetUp() {
+void ElementTest::SetUp() {
     EngineTest::SetUp();
     GameSetup::Install(*engine);
     Game::attemptNum = 1;
     runner = std::make_unique<ScriptRunner>(*engine, ScriptRunner::Options{kFrame});
 }
 
-void YardTest::TearDown() {
+void ElementTest::TearDown() {
     runner.reset();
     EngineTest::TearDown();
     User::Reset();
 }
 
-void YardTest::LoadYard(const std::string& json) {
+void ElementTest::LoadYard(const std::string& json) {
     LevelCatalog::RegisterText(engine->scenes(), kScene, json, "yard.json");
     auto operation = engine->scenes().LoadSceneAsync(kScene, LoadSceneMode::Single);
     for (int i = 0; i < 10 && !operation->isDone(); ++i) Step();
@@ -53,22 +53,22 @@ void YardTest::LoadYard(const std::string& json) {
     ASSERT_TRUE(ready) << "the yard did not assemble";
 }
 
-void YardTest::Tap(const std::string& siding) {
+void ElementTest::Tap(const std::string& siding) {
     std::string error;
     ASSERT_TRUE(runner->RunAction({ScriptAction::Kind::Tap, siding, 0.0}, error)) << error;
 }
 
-void YardTest::TapLocomotive(const std::string& siding) {
+void ElementTest::TapLocomotive(const std::string& siding) {
     std::string error;
     ASSERT_TRUE(runner->RunAction({ScriptAction::Kind::TapLocomotive, siding, 0.0}, error)) << error;
 }
 
-void YardTest::Booster(const std::string& name) {
+void ElementTest::Booster(const std::string& name) {
     std::string error;
     ASSERT_TRUE(runner->RunAction({ScriptAction::Kind::Booster, name, 0.0}, error)) << error;
 }
 
-void YardTest::TapBranch(const RailBranch* branch) {
+void ElementTest::TapBranch(const RailBranch* branch) {
     ASSERT_NE(branch, nullptr);
     const BoxCollider* box = branch->GetComponent<BoxCollider>();
     Camera* camera = Camera::main();
@@ -78,7 +78,7 @@ void YardTest::TapBranch(const RailBranch* branch) {
     Step();
 }
 
-UserData YardTest::Stored() const {
+UserData ElementTest::Stored() const {
     const auto& flushed = static_cast<MemoryKeyValueStore&>(engine->store()).flushed();
     UserData data;
     auto it = flushed.find(User::kKey);
@@ -86,73 +86,73 @@ UserData YardTest::Stored() const {
     return data;
 }
 
-int YardTest::ConfettiCount() const {
+int ElementTest::ConfettiCount() const {
     int n = 0;
     for (ParticleSystem* p : FindAll<ParticleSystem>(true))
         n += p->sceneObject().name() == "Confetti" ? 1 : 0;
     return n;
 }
 
-int YardTest::Played(const std::string& object, const std::string& detail, const std::string& type) const {
+int ElementTest::Played(const std::string& object, const std::string& detail, const std::string& type) const {
     int n = 0;
     for (const TraceLog::Event& e : engine->trace().events())
         n += e.type == type && e.object == object && e.detail == detail ? 1 : 0;
     return n;
 }
 
-bool YardTest::WaitIdle() {
+bool ElementTest::WaitIdle() {
     return runner->WaitIdle();
 }
 
-void YardTest::Wait(double seconds) {
+void ElementTest::Wait(double seconds) {
     runner->Wait(seconds);
 }
 
-RailBranch* YardTest::Siding(const std::string& id) const {
+RailBranch* ElementTest::Siding(const std::string& id) const {
     LevelInfo* info = FindFirst<LevelInfo>();
     return info ? info->FindSiding(id) : nullptr;
 }
 
-std::vector<Railcar*> YardTest::Cars(const std::string& id) const {
+std::vector<Railcar*> ElementTest::Cars(const std::string& id) const {
     std::vector<Railcar*> cars;
     if (RailBranch* branch = Siding(id))
         for (const Ref<Railcar>& r : branch->railcars()) cars.push_back(r.get());
     return cars;
 }
 
-Railcar* YardTest::Car(const std::string& name) const {
+Railcar* ElementTest::Car(const std::string& name) const {
     for (Railcar* railcar : FindAll<Railcar>(true))
         if (railcar->sceneObject().name() == name) return railcar;
     return nullptr;
 }
 
-Rail* YardTest::RailOf(const std::string& id, int index) const {
+Rail* ElementTest::RailOf(const std::string& id, int index) const {
     RailBranch* branch = Siding(id);
     if (!branch || index < 0 || index >= static_cast<int>(branch->rails().size())) return nullptr;
     return branch->rails()[static_cast<std::size_t>(index)].get();
 }
 
-Locomotive* YardTest::LocomotiveOf(const std::string& id) const {
+Locomotive* ElementTest::LocomotiveOf(const std::string& id) const {
     RailBranch* branch = Siding(id);
     return branch ? branch->locomotive() : nullptr;
 }
 
-Rail* YardTest::StandsOn(const Railcar* railcar) const {
+Rail* ElementTest::StandsOn(const Railcar* railcar) const {
     return railcar ? Rail::FindClosestRail(railcar->sceneObject()) : nullptr;
 }
 
-std::size_t YardTest::Pulses() const {
+std::size_t ElementTest::Pulses() const {
     return static_cast<RecordingVibrator&>(engine->vibrator()).pulses().size();
 }
 
-std::vector<std::string> YardTest::AnalyticsEvents() const {
+std::vector<std::string> ElementTest::AnalyticsEvents() const {
     std::vector<std::string> names;
     for (const AnalyticsEvent& e : static_cast<RecordingAnalyticsSink&>(engine->analytics()).events())
         names.push_back(e.name);
     return names;
 }
 
-int YardTest::Count(const std::string& event) const {
+int ElementTest::Count(const std::string& event) const {
     int n = 0;
     for (const std::string& name : AnalyticsEvents()) n += name == event ? 1 : 0;
     return n;

@@ -20,7 +20,7 @@ namespace test {
 // A whole game set up as it runs (GameSetup::Install), with a small yard built from inline level JSON
 // and played through the runner's real taps: the screen point where a siding, a locomotive or a HUD
 // button shows goes through the engine's input as a press would.
-class YardTest : public EngineTest {
+class ElementTest : public EngineTest {
 protected:
     // The inline level is registered under this scene name, so that a retry reloads the same yard.
     static constexpr const char* kScene = "Level_1";

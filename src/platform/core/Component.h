@@ -55,13 +55,19 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
 
+    // The first component of type T on this component's object, or nullptr.
     template <class T>
-    T* GetComponent() const;
+    T* GetComponent() const {
+        return static_cast<T*>(FindOnObject([](Component* c) { return dynamic_cast<T*>(c) != nullptr; }));
+    }
 
     uint64_t creationSerial() const { return m_Serial; }
 
 private:
     friend class SceneObject;
+    // Not a template, so that GetComponent needs no more than this header.
+    Component* FindOnObject(bool (*matches)(Component*)) const;
+
     friend class ObjectLifecycle;
 
     SceneObject* m_Object = nullptr;

@@ -263,6 +263,12 @@ void Destroy(Component* component) {
 
 Component::~Component() = default;
 
+Component* Component::FindOnObject(bool (*matches)(Component*)) const {
+    for (const auto& c : m_Object->m_Components)
+        if (matches(c.get())) return c.get();
+    return nullptr;
+}
+
 bool Component::isActiveAndEnabled() const { return m_Enabled && m_Object->activeInHierarchy(); }
 
 bool Component::isDestroying() const { return m_DestroyRequested || m_Object->isDestroying(); }

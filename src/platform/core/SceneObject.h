@@ -108,6 +108,7 @@ public:
     Component* GetComponentAt(std::size_t i) const { return m_Components[i].get(); }
 
 private:
+    friend class Component;
     friend class ObjectLifecycle;
     friend class SceneManager;
     friend class Scene;
@@ -193,11 +194,6 @@ T* SceneObject::GetComponentInParent() const {
     for (const SceneObject* o = this; o; o = o->m_Parent)
         if (T* t = o->GetComponent<T>()) return t;
     return nullptr;
-}
-
-template <class T>
-T* Component::GetComponent() const {
-    return m_Object->GetComponent<T>();
 }
 
 }  // namespace ym
