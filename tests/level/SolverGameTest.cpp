@@ -215,6 +215,21 @@ TEST_F(SolverGameTest, EachMechanicsLevelHasItsKnownShortestSolutionAndItWinsInT
     }
 }
 
+TEST_F(SolverGameTest, TheLevelsWithEveryMechanicAreSolvedAndTheSolutionsWinInTheGame) {
+    for (const test::SolverTestLevel& level : test::kMixedLevels) {
+        SCOPED_TRACE(level.name);
+        const auto rules = Start(WriteLevel(level.name, level.json));
+        ASSERT_TRUE(rules);
+        Solver::Options bfs;
+        bfs.lowerBound = false;
+        const Solver::Result result = Solver(*rules).Solve();
+        ASSERT_EQ(result.status, Solver::Result::Status::Solved);
+        EXPECT_EQ(static_cast<int>(result.moves.size()), level.shortest);
+        EXPECT_EQ(Solver(*rules).Solve(bfs).moves.size(), result.moves.size());
+        EXPECT_EQ(Replay(*rules, result.moves, level.name), Outcome::Won);
+    }
+}
+
 TEST_F(SolverGameTest, TheBombLevelIsOnlyWonWhenTheBombsBranchLeavesFirst) {
     const auto rules = Start(WriteLevel("BombInTime", test::kBombInTime));
     ASSERT_TRUE(rules);

@@ -128,32 +128,49 @@ inline const SolverTestLevel kMechanicLevels[] = {
     {"HiddenRevealed", kHiddenRevealed, 2},
 };
 
-// Every mechanic at once, for random play against the game: five sidings; barriers at a junction
-// and at a siding's end; a button, and switches on the lead and at a siding's end.
+// Every mechanic at once, for random play against the game and for the search: five sidings;
+// barriers at a junction and at a siding's end; a button, and switches on the lead and at a
+// siding's end. The shortest win (8 moves) is the breadth-first search's.
 inline constexpr const char* kMixedOdd = R"({
   "sidings": [
     {"id": "A", "rails": 3, "railcars": [{"color": "green", "hidden": true}, {"color": "red", "bomb": 9}, "blue"]},
     {"id": "B", "rails": 3, "railcars": [{"color": "blue", "lock": "red"}, {"color": "blue", "hidden": true}]},
     {"id": "C", "rails": 2, "railcars": ["red", {"color": "green", "key": "red"}]},
     {"id": "D", "rails": 3, "railcars": ["green", "red"]},
-    {"id": "E", "rails": 2}
+    {"id": "E", "rails": 3}
   ],
   "barriers": [{"color": "yellow", "at": "C/D"}, {"color": "pink", "at": "E"}],
   "buttons": [{"color": "yellow", "at": "B"}],
   "switches": [{"barrier": "pink", "at": "A/B"}, {"barrier": "yellow", "at": "D", "on": true}]
 })";
 
-// Four sidings, so the lead has a centre piece with a barrier on each side of it.
+// Four sidings, so the lead has a centre piece with a barrier on each side of it. Every move into
+// or out of A presses the red button and toggles the blue barrier, which D's button opens only
+// once: some states are dead ends. The shortest win (8 moves) is the breadth-first search's.
 inline constexpr const char* kMixedEven = R"({
   "sidings": [
-    {"id": "A", "rails": 2, "railcars": ["yellow", {"color": "cyan", "hidden": true}]},
-    {"id": "B", "rails": 3, "railcars": ["cyan", {"color": "yellow", "key": "purple"}]},
-    {"id": "C", "rails": 3, "railcars": [{"color": "purple", "lock": "purple"}, "cyan", {"color": "purple", "bomb": 12}]},
-    {"id": "D", "rails": 2, "railcars": ["purple", "yellow"]}
+    {"id": "A", "rails": 3, "railcars": [{"color": "cyan", "hidden": true}, "yellow"]},
+    {"id": "B", "rails": 3, "railcars": ["yellow"]},
+    {"id": "C", "rails": 3, "railcars": [{"color": "cyan", "lock": "purple"}, "purple", {"color": "purple", "bomb": 12}]},
+    {"id": "D", "rails": 4, "railcars": ["cyan", "yellow", {"color": "purple", "key": "purple"}]}
   ],
   "barriers": [{"color": "red", "at": "B/centre"}, {"color": "blue", "at": "centre/C"}],
   "buttons": [{"color": "red", "at": "A"}, {"color": "blue", "at": "D"}],
-  "switches": [{"barrier": "blue", "at": "A/B"}]
+  "switches": [{"barrier": "blue", "at": "A"}]
+})";
+
+inline const SolverTestLevel kMixedLevels[] = {
+    {"MixedOdd", kMixedOdd, 8},
+    {"MixedEven", kMixedEven, 8},
+};
+
+// Three reds: all must go into C; joining two in A or B sends them away and strands the third.
+inline constexpr const char* kThreeReds = R"({
+  "sidings": [
+    {"id": "A", "rails": 2, "railcars": ["red"]},
+    {"id": "B", "rails": 2, "railcars": ["red"]},
+    {"id": "C", "rails": 3, "railcars": ["red"]}
+  ]
 })";
 
 }  // namespace ym::test
