@@ -53,11 +53,6 @@ Solver::Result Solver::Solve(const Options& options) const {
     uint8_t* initial = buffer.data();
     uint8_t* child = buffer.data() + bytes;
     m_Rules.Initial(initial);
-    if (m_Rules.IsEmpty(initial)) {
-        result.status = Result::Status::Solved;
-        result.seconds = Since(start);
-        return result;
-    }
 
     SolverStateStore store(m_Rules.stateBytes());
     std::vector<uint32_t> parent;
@@ -171,12 +166,6 @@ Solver::Exploration Solver::Explore(const Options& options) const {
     SolverStateStore store(m_Rules.stateBytes());
     bool added = false;
     store.Insert(buffer.data(), added);
-    if (m_Rules.IsEmpty(buffer.data())) {
-        out.complete = true;
-        out.states = 1;
-        out.shortest = 0;
-        return out;
-    }
 
     // States are expanded in the order they were found, which is breadth first.
     std::vector<uint16_t> depth{0};

@@ -11,6 +11,8 @@ namespace ym {
 // Searches a level's states by the game's rules (SolverRules) for a shortest winning sequence of
 // sends, without boosters: A* over the moves with an admissible lower bound, or plain breadth
 // first; both give a shortest solution. The search is bounded by a number of states and by time.
+// A yard that starts without railcars counts as unsolvable: the game only ever wins after a train
+// has left.
 class Solver {
 public:
     struct Options {
