@@ -148,7 +148,9 @@ std::string Mechanics(const LevelData& level) {
         }
     std::string out;
     auto add = [&](bool present, const char* name) {
-        if (present) out += (out.empty() ? "" : " ") + std::string(name);
+        if (!present) return;
+        if (!out.empty()) out += ' ';
+        out += name;
     };
     add(hidden, "hidden");
     add(locks, "locks");
@@ -279,7 +281,8 @@ int RunStats(const Arguments& a, std::ostream& out, std::ostream& err) {
             << Mechanics(*level) << ", moves " << moves << ", states explored " << result.statesExplored
             << ", reachable " << space.states << (space.complete ? "" : "+") << ", dead ends "
             << (space.complete ? "" : "at most ") << Percent(space.deadEndShare())
-            << (space.complete ? "" : " (bound reached: " + space.bound + ")") << '\n';
+            << (space.complete ? std::string() : std::string(" (bound reached: ").append(space.bound).append(")"))
+            << '\n';
     }
     return code;
 }

@@ -51,7 +51,8 @@ uint32_t SolverStateStore::Insert(const uint8_t* state, bool& added) {
     const uint32_t index = static_cast<uint32_t>(m_Size);
     assert(index < kNone - 1);
     if ((index >> kChunkBits) >= m_Chunks.size())
-        m_Chunks.push_back(std::make_unique<uint64_t[]>(static_cast<std::size_t>(kChunkMask + 1) * m_Words));
+        m_Chunks.push_back(
+            std::make_unique_for_overwrite<uint64_t[]>(static_cast<std::size_t>(kChunkMask + 1) * m_Words));
     std::memcpy(Slot(index), state, m_Words * 8);
     ++m_Size;
     m_Table[slot] = tag | (static_cast<uint64_t>(index) + 1);
