@@ -59,6 +59,7 @@ public:
     bool hasTutorial() const { return !m_Tutorial.empty(); }
     // Whether the scripted tutorial moves are the only ones allowed while they last (as in the
     // game); true unless switched off.
+    bool followTutorial() const { return m_FollowTutorial; }
     void setFollowTutorial(bool follow) { m_FollowTutorial = follow; }
 
     // The level's starting state.
@@ -74,6 +75,8 @@ public:
     int LowerBound(const uint8_t* state) const;
     bool IsEmpty(const uint8_t* state) const;
 
+    // The state spelled out. A button counts as pressed as soon as its barrier is open and no switch
+    // can close it again, since pressing it then changes nothing; that merges equal states.
     SolverState Decode(const uint8_t* state) const;
 
 private:
