@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "level/SolverRules.h"
@@ -55,7 +56,9 @@ public:
         }
     };
 
-    explicit Solver(const SolverRules& rules) : m_Rules(rules) {}
+    // Keeps its own copy of the rules (a few kilobytes).
+    explicit Solver(SolverRules rules) : m_Rules(std::move(rules)) {}
+    const SolverRules& rules() const { return m_Rules; }
 
     Result Solve(const Options& options) const;
     Result Solve() const { return Solve(Options{}); }
@@ -66,7 +69,7 @@ public:
     static const char* StatusName(Result::Status status);
 
 private:
-    const SolverRules& m_Rules;
+    SolverRules m_Rules;
 };
 
 }  // namespace ym
