@@ -1,0 +1,138 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "level/LevelParser.h"
+#include "level/Solver.h"
+
+namespace {
+
+using namespace ym;
+
+std::string Sample(int n) {
+    return (std::filesystem::path(YM_RESOURCE_DIR) / "levels" / ("Level_" + std::to_string(n) + ".json"))
+        .string();
+}
+
+// Yards far harder than the samples, so that the search runs long enough to be measured.
+// Four sidings of four colours in rotation, and two empty ones.
+constexpr const char* kRotation = R"({"sidings": [
+  {"id": "A", "rails": 4, "railcars": ["red", "blue", "green", "yellow"]},
+  {"id": "B", "rails": 4, "railcars": ["blue", "green", "yellow", "red"]},
+  {"id": "C", "rails": 4, "railcars": ["green", "yellow", "red", "blue"]},
+  {"id": "D", "rails": 4, "railcars": ["yellow", "red", "blue", "green"]},
+  {"id": "E", "rails": 4},
+  {"id": "F", "rails": 4}
+]})";
+
+// Seven sidings: the rotation with two more colours crossed over, and one empty siding.
+constexpr const char* kSeven = R"({"sidings": [
+  {"id": "A", "rails": 4, "railcars": ["red", "blue", "green", "yellow"]},
+  {"id": "B", "rails": 4, "railcars": ["blue", "green", "yellow", "red"]},
+  {"id": "C", "rails": 4, "railcars": ["green", "yellow", "red", "blue"]},
+  {"id": "D", "rails": 4, "railcars": ["yellow", "red", "blue", "green"]},
+  {"id": "E", "rails": 4, "railcars": ["pink", "pink", "cyan", "cyan"]},
+  {"id": "F", "rails": 4, "railcars": ["cyan", "cyan", "pink", "pink"]},
+  {"id": "G", "rails": 4}
+]})";
+
+// Every mechanic: hidden railcars, a key train, bombs, barriers with a button and switches.
+constexpr const char* kMechanics = R"({"sidings": [
+  {"id": "A", "rails": 4, "railcars": [{"color": "green", "hidden": true}, {"color": "red", "bomb": 30}, "blue", "yellow"]},
+  {"id": "B", "rails": 4, "railcars": [{"color": "blue", "lock": "red"}, {"color": "blue", "hidden": true}, "yellow"]},
+  {"id": "C", "rails": 3, "railcars": ["red", {"color": "green", "key": "red"}, "yellow"]},
+  {"id": "D", "rails": 4, "railcars": ["green", "red", "blue", "yellow"]},
+  {"id": "E", "rails": 4, "railcars": ["red", "green"]},
+  {"id": "F", "rails": 4}
+], "barriers": [{"color": "pink", "at": "C/centre"}, {"color": "cyan", "at": "F"}],
+   "buttons": [{"color": "pink", "at": "B"}],
+   "switches": [{"barrier": "cyan", "at": "A"}, {"barrier": "pink", "at": "E", "on": true}]})";
+
+SolverRules Load(const std::string& fileOrText, bool isFile) {
+    std::string error;
+    auto level = isFile ? LevelParser::ParseFile(fileOrText, error)
+                        : LevelParser::ParseText(fileOrText, "bench", error);
+    if (!level) throw std::runtime_error(error);
+    auto rules = SolverRules::Build(*level, error);
+    if (!rules) throw std::runtime_error(error);
+    return *rules;
+}
+
+void Report(benchmark::State& state, double explored, std::size_t stored, std::size_t peak,
+            std::size_t moves) {
+    state.counters["states/s"] = benchmark::Counter(explored, benchmark::Counter::kIsRate);
+    state.counters["explored"] = benchmark::Counter(explored, benchmark::Counter::kAvgIterations);
+    state.counters["stored"] = static_cast<double>(stored);
+    state.counters["peak_bytes"] = benchmark::Counter(
+        static_cast<double>(peak), benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+    state.counters["moves"] = static_cast<double>(moves);
+}
+
+void Solve(benchmark::State& state, const SolverRules& rules, bool lowerBound) {
+    Solver::Options options;
+    options.lowerBound = lowerBound;
+    options.maxStates = 20'000'000;
+    options.maxSeconds = 120.0;
+    const Solver solver(rules);
+    double explored = 0.0;
+    Solver::Result last;
+    for (auto _ : state) {
+        last = solver.Solve(options);
+        explored += static_cast<double>(last.statesExplored);
+        benchmark::DoNotOptimize(last.moves.data());
+    }
+    if (last.status != Solver::Result::Status::Solved) state.SkipWithError(Solver::StatusName(last.status));
+    Report(state, explored, last.statesStored, last.peakBytes, last.moves.size());
+}
+
+// The hardest of the sample levels by states searched.
+void BM_SolveSampleLevel3(benchmark::State& state) {
+    Solve(state, Load(Sample(3), true), true);
+}
+BENCHMARK(BM_SolveSampleLevel3);
+
+void BM_SolveSampleLevel5(benchmark::State& state) {
+    Solve(state, Load(Sample(5), true), true);
+}
+BENCHMARK(BM_SolveSampleLevel5);
+
+// A* against breadth first on the larger yards (arg 1: with the lower bound).
+void BM_SolveRotation(benchmark::State& state) {
+    Solve(state, Load(kRotation, false), state.range(0) != 0);
+}
+BENCHMARK(BM_SolveRotation)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_SolveSeven(benchmark::State& state) {
+    Solve(state, Load(kSeven, false), state.range(0) != 0);
+}
+BENCHMARK(BM_SolveSeven)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_SolveMechanics(benchmark::State& state) {
+    Solve(state, Load(kMechanics, false), state.range(0) != 0);
+}
+BENCHMARK(BM_SolveMechanics)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The whole reachable space with its dead ends, as `yardmaster-levels stats` measures it.
+void BM_ExploreMechanics(benchmark::State& state) {
+    const SolverRules rules = Load(kMechanics, false);
+    const Solver solver(rules);
+    Solver::Options options;
+    options.maxStates = 20'000'000;
+    options.maxSeconds = 120.0;
+    double expanded = 0.0;
+    Solver::Exploration last;
+    for (auto _ : state) {
+        last = solver.Explore(options);
+        expanded += static_cast<double>(last.expanded);
+    }
+    if (!last.complete) state.SkipWithError("bound reached");
+    Report(state, expanded, last.states, last.peakBytes,
+           static_cast<std::size_t>(std::max(last.shortest, 0)));
+    state.counters["dead_share"] = last.deadEndShare();
+}
+BENCHMARK(BM_ExploreMechanics)->Unit(benchmark::kMillisecond);
+
+}  // namespace

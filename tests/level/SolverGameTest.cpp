@@ -1,0 +1,320 @@
+// The solver against the real game: solutions and scripted or random move sequences are played
+// through the headless runner (tap, tap, wait until the yard is still), and after every move the
+// yard the game shows must be the one the solver's rules predict.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "SolverTestLevels.h"
+#include "elements/Barrier.h"
+#include "elements/ButtonBarrier.h"
+#include "elements/RailcarBomb.h"
+#include "elements/RailcarKey.h"
+#include "elements/RailcarLock.h"
+#include "elements/Switch.h"
+#include "feedback/Tutorial.h"
+#include "game/Game.h"
+#include "game/GameSetup.h"
+#include "level/LevelInfo.h"
+#include "level/LevelParser.h"
+#include "level/Solver.h"
+#include "platform/core/Find.h"
+#include "railcar/Railcar.h"
+#include "runner/ScriptRunner.h"
+#include "support/EngineFixture.h"
+#include "track/RailBranch.h"
+
+namespace ym {
+namespace {
+
+using Move = SolverRules::Move;
+using Outcome = SolverRules::Outcome;
+
+std::filesystem::path SampleLevel(int n) {
+    return std::filesystem::path(YM_RESOURCE_DIR) / "levels" / ("Level_" + std::to_string(n) + ".json");
+}
+
+class SolverGameTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        GameSetup::Install(*engine);
+        runner = std::make_unique<ScriptRunner>(*engine, ScriptRunner::Options{});
+    }
+    void TearDown() override {
+        runner.reset();
+        EngineTest::TearDown();
+    }
+
+    // An inline level as a file the runner can load.
+    std::string WriteLevel(const std::string& name, const std::string& json) {
+        const std::filesystem::path file =
+            std::filesystem::path(testing::TempDir()) / ("SolverGame_" + name + ".json");
+        std::ofstream(file) << json;
+        return file.string();
+    }
+
+    // Reads the level and starts it in the game; the rules come from the same file.
+    std::optional<SolverRules> Start(const std::string& file) {
+        std::string error;
+        const auto level = LevelParser::ParseFile(file, error);
+        EXPECT_TRUE(level) << error;
+        if (!level) return std::nullopt;
+        auto rules = SolverRules::Build(*level, error);
+        EXPECT_TRUE(rules) << error;
+        EXPECT_TRUE(runner->LoadLevel(file, error)) << error;
+        attempt = Game::attemptNum;
+        return rules;
+    }
+
+    // The yard as the game shows it, in the solver's terms.
+    SolverState ReadYard() const {
+        SolverState s;
+        const LevelInfo* info = runner->level();
+        if (!info) return s;
+        for (const auto& [id, ref] : info->sidings) {
+            std::vector<SolverState::Car> cars;
+            if (const RailBranch* branch = ref.get()) {
+                for (const Ref<Railcar>& r : branch->railcars()) {
+                    if (!r) continue;
+                    SolverState::Car car;
+                    car.color = r->railcarColor();
+                    car.hidden = r->colorState() == Railcar::ColorState::Hidden;
+                    if (const RailcarLock* lock = r->railcarLock()) car.lock = lock->color();
+                    if (const RailcarKey* key = r->railcarKey()) car.key = key->color();
+                    if (const RailcarBomb* bomb = r->bomb()) car.bomb = bomb->turn();
+                    cars.push_back(car);
+                }
+            }
+            s.sidings.push_back(std::move(cars));
+        }
+        for (const Barrier* b : FindAll<Barrier>())
+            s.barriersOpen.push_back(b->state() == Barrier::State::Open);
+        for (const ButtonBarrier* b : FindAll<ButtonBarrier>())
+            s.buttonsPressed.push_back(b->state() == ButtonBarrier::State::PRESSED);
+        for (const Switch* w : FindAll<Switch>()) s.switchesOn.push_back(w->state() == Switch::State::ON);
+        if (const Tutorial* t = FindFirst<Tutorial>()) s.tutorialStep = t->currentBranch();
+        return s;
+    }
+
+    // The game's yard must be the solver's. The solver counts a button as pressed once its barrier
+    // can never close again, so only a pressed button in the game must be pressed in the solver.
+    void ExpectSameYard(const SolverRules& rules, const uint8_t* state, const std::string& where) {
+        SolverState expected = rules.Decode(state);
+        const SolverState actual = ReadYard();
+        ASSERT_EQ(expected.buttonsPressed.size(), actual.buttonsPressed.size());
+        for (std::size_t i = 0; i < actual.buttonsPressed.size(); ++i)
+            EXPECT_TRUE(!actual.buttonsPressed[i] || expected.buttonsPressed[i]) << where << ": button " << i;
+        expected.buttonsPressed = actual.buttonsPressed;
+        EXPECT_EQ(expected, actual) << where << "\nsolver:\n"
+                                    << expected.ToString(rules.sidingIds()) << "\ngame:\n"
+                                    << actual.ToString(rules.sidingIds());
+    }
+
+    Game::State GameState() const {
+        const Game* game = FindFirst<Game>();
+        return game ? game->state : Game::State::Play;
+    }
+
+    // One move in the game: a tap on the source, a tap on the target, then the wait until the yard
+    // is still. A move that ends the level is waited for until the level says so: waiting for
+    // stillness there would run into the next level's load.
+    void PlayInGame(const SolverRules& rules, Move m, bool ends) {
+        std::string error;
+        ASSERT_TRUE(runner->RunAction({ScriptAction::Kind::Tap, rules.sidingId(m.from), 0.0}, error))
+            << error;
+        ASSERT_TRUE(runner->RunAction({ScriptAction::Kind::Tap, rules.sidingId(m.to), 0.0}, error)) << error;
+        if (!ends) {
+            ASSERT_TRUE(runner->WaitIdle());
+            return;
+        }
+        const double end = engine->time().time + ScriptRunner::kIdleLimit;
+        while (GameState() == Game::State::Play && engine->time().time < end) Step();
+    }
+
+    // Plays the moves in both and compares after each; returns the last outcome.
+    Outcome Replay(const SolverRules& rules, const std::vector<Move>& moves, const std::string& name) {
+        std::vector<uint8_t> state(static_cast<std::size_t>(rules.stateBytes())), next(state.size());
+        rules.Initial(state.data());
+        ExpectSameYard(rules, state.data(), name + " at the start");
+        Outcome outcome = Outcome::Moved;
+        for (std::size_t i = 0; i < moves.size(); ++i) {
+            const std::string where = name + " after move " + std::to_string(i + 1) + " (" +
+                                      rules.sidingId(moves[i].from) + " to " + rules.sidingId(moves[i].to) +
+                                      ")";
+            EXPECT_TRUE(rules.IsMove(state.data(), moves[i])) << where;
+            outcome = rules.Apply(state.data(), moves[i], next.data());
+            PlayInGame(rules, moves[i], outcome != Outcome::Moved);
+            if (HasFatalFailure()) return outcome;
+            state.swap(next);
+            switch (outcome) {
+                case Outcome::Moved:
+                    EXPECT_EQ(GameState(), Game::State::Play) << where;
+                    EXPECT_EQ(Game::attemptNum, attempt) << where << ": the level restarted";
+                    ExpectSameYard(rules, state.data(), where);
+                    break;
+                case Outcome::Won:
+                    EXPECT_EQ(GameState(), Game::State::Win) << where;
+                    EXPECT_EQ(FindFirst<Railcar>(true), nullptr) << where << ": a railcar is left";
+                    break;
+                case Outcome::Lost:
+                    EXPECT_EQ(GameState(), Game::State::Lose) << where;
+                    break;
+            }
+            if (outcome != Outcome::Moved) break;
+        }
+        return outcome;
+    }
+
+    std::unique_ptr<ScriptRunner> runner;
+    int attempt = 1;
+};
+
+TEST_F(SolverGameTest, TheSampleLevelsAreSolvedAndTheSolutionsWinInTheGame) {
+    // Shortest solutions worked out by hand; Level_3 has no shorter one than the breadth-first
+    // search finds.
+    const int shortest[] = {2, 3, 7, 3, 2, 2, 2};
+    for (int n = 1; n <= 7; ++n) {
+        SCOPED_TRACE("Level_" + std::to_string(n));
+        const auto rules = Start(SampleLevel(n).string());
+        ASSERT_TRUE(rules);
+        const Solver::Result result = Solver(*rules).Solve();
+        ASSERT_EQ(result.status, Solver::Result::Status::Solved);
+        EXPECT_EQ(static_cast<int>(result.moves.size()), shortest[n - 1]);
+        Solver::Options bfs;
+        bfs.lowerBound = false;
+        EXPECT_EQ(Solver(*rules).Solve(bfs).moves.size(), result.moves.size());
+        EXPECT_EQ(Replay(*rules, result.moves, "Level_" + std::to_string(n)), Outcome::Won);
+    }
+}
+
+TEST_F(SolverGameTest, EachMechanicsLevelHasItsKnownShortestSolutionAndItWinsInTheGame) {
+    for (const test::SolverTestLevel& level : test::kMechanicLevels) {
+        SCOPED_TRACE(level.name);
+        const auto rules = Start(WriteLevel(level.name, level.json));
+        ASSERT_TRUE(rules);
+        for (bool lowerBound : {true, false}) {
+            Solver::Options options;
+            options.lowerBound = lowerBound;
+            const Solver::Result result = Solver(*rules).Solve(options);
+            if (level.shortest < 0) {
+                EXPECT_EQ(result.status, Solver::Result::Status::Unsolvable);
+                continue;
+            }
+            ASSERT_EQ(result.status, Solver::Result::Status::Solved);
+            EXPECT_EQ(static_cast<int>(result.moves.size()), level.shortest);
+            if (lowerBound) {
+                EXPECT_EQ(Replay(*rules, result.moves, level.name), Outcome::Won);
+            }
+        }
+    }
+}
+
+TEST_F(SolverGameTest, TheLevelsWithEveryMechanicAreSolvedAndTheSolutionsWinInTheGame) {
+    for (const test::SolverTestLevel& level : test::kMixedLevels) {
+        SCOPED_TRACE(level.name);
+        const auto rules = Start(WriteLevel(level.name, level.json));
+        ASSERT_TRUE(rules);
+        Solver::Options bfs;
+        bfs.lowerBound = false;
+        const Solver::Result result = Solver(*rules).Solve();
+        ASSERT_EQ(result.status, Solver::Result::Status::Solved);
+        EXPECT_EQ(static_cast<int>(result.moves.size()), level.shortest);
+        EXPECT_EQ(Solver(*rules).Solve(bfs).moves.size(), result.moves.size());
+        EXPECT_EQ(Replay(*rules, result.moves, level.name), Outcome::Won);
+    }
+}
+
+TEST_F(SolverGameTest, TheBombLevelIsOnlyWonWhenTheBombsBranchLeavesFirst) {
+    const auto rules = Start(WriteLevel("BombInTime", test::kBombInTime));
+    ASSERT_TRUE(rules);
+    const Solver::Result result = Solver(*rules).Solve();
+    ASSERT_EQ(result.moves.size(), 2u);
+    EXPECT_TRUE(result.moves.front() == (Move{0, 1}) || result.moves.front() == (Move{1, 0}));
+    // The blues first: the bomb's last turn goes, in the game as in the solver.
+    ASSERT_TRUE(Start(WriteLevel("BombInTime", test::kBombInTime)));
+    EXPECT_EQ(Replay(*rules, {{2, 3}}, "blues first"), Outcome::Lost);
+}
+
+TEST_F(SolverGameTest, ScriptedSequencesEndAlikeInTheGame) {
+    struct Case {
+        const char* name;
+        const char* json;
+        std::vector<Move> moves;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        // Both keys fly to the first green lock; B keeps its lock and stays.
+        {"TwoLocksOneColour", test::kTwoLocksOneColour, {{2, 3}}, Outcome::Moved},
+        // The locked complete branch leaves with a lock on board.
+        {"KeyChain", test::kKeyChain, {{2, 1}}, Outcome::Won},
+        // Open, closed, open again.
+        {"SwitchThreePasses", test::kSwitchStartingOff, {{2, 1}, {1, 2}, {2, 1}}, Outcome::Moved},
+        // The button's barrier stays open whatever passes afterwards.
+        {"ButtonStays", test::kButtonOnAnotherRoute, {{2, 1}, {1, 2}, {2, 1}, {0, 1}}, Outcome::Won},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto rules = Start(WriteLevel(c.name, c.json));
+        ASSERT_TRUE(rules);
+        EXPECT_EQ(Replay(*rules, c.moves, c.name), c.outcome);
+    }
+}
+
+TEST_F(SolverGameTest, AMoveTheSolverRefusesForABarrierMovesNothingInTheGame) {
+    const auto rules = Start(WriteLevel("Refused", test::kSwitchStartingOff));
+    ASSERT_TRUE(rules);
+    std::vector<uint8_t> state(static_cast<std::size_t>(rules->stateBytes()));
+    rules->Initial(state.data());
+    ASSERT_FALSE(rules->IsMove(state.data(), {0, 1}));
+    PlayInGame(*rules, {0, 1}, false);
+    ExpectSameYard(*rules, state.data(), "after the refused move");
+    EXPECT_TRUE(RailBranch::selectedRailCars.empty());
+}
+
+// Random play on levels with every mechanic: the broadest check that the rules are the game's.
+TEST_F(SolverGameTest, RandomPlayAgreesWithTheGameMoveByMove) {
+    struct Level {
+        std::string name;
+        std::string file;
+    };
+    std::vector<Level> levels = {
+        {"MixedOdd", WriteLevel("MixedOdd", test::kMixedOdd)},
+        {"MixedEven", WriteLevel("MixedEven", test::kMixedEven)},
+        {"SwitchStartingOn", WriteLevel("SwitchStartingOn", test::kSwitchStartingOn)},
+        {"KeyTrain", WriteLevel("KeyTrain", test::kKeyTrain)},
+        {"Level_3", SampleLevel(3).string()},
+        {"Level_4", SampleLevel(4).string()}};
+    std::mt19937 random(2024);
+    int moves = 0;
+    for (const Level& level : levels) {
+        for (int walk = 0; walk < 4; ++walk) {
+            SCOPED_TRACE(level.name + " walk " + std::to_string(walk));
+            const auto rules = Start(level.file);
+            ASSERT_TRUE(rules);
+            std::vector<uint8_t> state(static_cast<std::size_t>(rules->stateBytes())), next(state.size());
+            rules->Initial(state.data());
+            std::vector<Move> walkMoves;
+            for (int step = 0; step < 14; ++step) {
+                Move options[SolverRules::kMaxMoves];
+                const int n = rules->Moves(state.data(), options);
+                if (n == 0) break;
+                walkMoves.push_back(options[std::uniform_int_distribution<int>(0, n - 1)(random)]);
+                if (rules->Apply(state.data(), walkMoves.back(), next.data()) != Outcome::Moved) break;
+                state.swap(next);
+            }
+            moves += static_cast<int>(walkMoves.size());
+            Replay(*rules, walkMoves, level.name);
+            if (HasFatalFailure()) return;
+        }
+    }
+    EXPECT_GT(moves, 100) << "the walks should mostly be long";
+}
+
+}  // namespace
+}  // namespace ym
