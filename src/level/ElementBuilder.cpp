@@ -83,6 +83,10 @@ Vec3 TriggerPlace(const TrackLayout::Spot& spot, bool sidingEnd) {
     return sidingEnd ? spot.position + Vec3(0.0f, 0.0f, -0.9f) : spot.position;
 }
 
+// On the lead the trigger is a thin strip across the track, so that only a railcar that passes the
+// meeting point touches it, not one turning off the lead just before it.
+Vec3 TriggerSize(bool sidingEnd) { return sidingEnd ? Vec3(1.0f, 0.4f, 0.8f) : Vec3(0.5f, 0.4f, 0.2f); }
+
 Quat Across(const TrackLayout::Spot& spot) { return math::LookRotation(spot.along); }
 
 }  // namespace
@@ -160,7 +164,7 @@ void ElementBuilder::BuildButton(const ButtonData& data, const TrackLayout::Spot
     YardArt::AddSymbol(plate, data.color, {0.0f, 0.045f, 0.0f}, 1.0f);
     auto* button = root->AddComponent<ButtonBarrier>();
     button->m_BarrierColor = data.color;
-    Trigger(root, {0.0f, 0.2f, 0.0f}, {1.0f, 0.4f, 0.8f});
+    Trigger(root, {0.0f, 0.2f, 0.0f}, TriggerSize(sidingEnd));
     ElementClips::AddButtonClip(*root->AddComponent<Animation>());
     root->AddComponent<AudioSource>()->setClip(YardSounds::Get(YardSounds::kClick));
 }
@@ -180,7 +184,7 @@ void ElementBuilder::BuildSwitch(const SwitchData& data, const TrackLayout::Spot
     sw->m_Switch = lever;
     sw->m_State = data.on ? Switch::State::ON : Switch::State::OFF;
     lever->setLocalEulerAngles(data.on ? Vec3(0.0f) : Vec3(29.5f, 0.0f, 0.0f));
-    Trigger(root, {0.0f, 0.2f, 0.0f}, {1.0f, 0.4f, 0.8f});
+    Trigger(root, {0.0f, 0.2f, 0.0f}, TriggerSize(sidingEnd));
 }
 
 void ElementBuilder::BuildCarried(const RailcarData& data, const Vec3& position, SceneObject* parent) {

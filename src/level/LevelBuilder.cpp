@@ -86,8 +86,9 @@ Railcar* BuildRailcar(const RailcarData& data, const std::string& name, const Ve
     YardArt::AddSymbol(body, data.color, {0.0f, 0.97f, 0.0f}, 1.3f, railcar);
 
     auto* box = root->AddComponent<BoxCollider>();
+    // Slimmer than the body: it works the buttons and switches the railcar really rolls over.
     box->setCenter({0.0f, 0.55f, 0.0f});
-    box->setSize({1.2f, 1.0f, 1.7f});
+    box->setSize({0.7f, 1.0f, 1.3f});
     box->setIsTrigger(true);
     box->setEnabled(false);  // on only while the railcar moves
     YardClips::AddRailcarClips(*root->AddComponent<Animation>());

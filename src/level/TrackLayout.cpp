@@ -58,7 +58,13 @@ TrackLayout TrackLayout::Build(const LevelData& level) {
     const int middle = n / 2;  // the centre siding when odd; the first siding right of centre when even
 
     std::vector<float> xs(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) xs[static_cast<std::size_t>(i)] = (static_cast<float>(i) - (n - 1) * 0.5f) * kSidingSpacing;
+    for (int i = 0; i < n; ++i) {
+        xs[static_cast<std::size_t>(i)] = (static_cast<float>(i) - (n - 1) * 0.5f) * kSidingSpacing;
+        // With an even number of sidings the centre piece of the lead sits between the two middle
+        // ones: they move apart to make room, so that every fork stays symmetric about its siding
+        // and a railcar turning onto the lead keeps clear of the neighbouring junctions.
+        if (!odd) xs[static_cast<std::size_t>(i)] += i < middle ? -kCentreForkHalfWidth : kCentreForkHalfWidth;
+    }
 
     // Sidings and their rails.
     for (int i = 0; i < n; ++i) {

@@ -13,7 +13,8 @@ namespace ym {
 // locomotive place. The builder turns it into scene objects; the validator checks it.
 //
 // The yard, seen from above with +z away from the player (up the screen):
-//   - sidings side by side along x, kSidingSpacing apart and centred on x = 0, their open ends on
+//   - sidings side by side along x, kSidingSpacing apart and centred on x = 0 (with room for the
+//     lead's centre piece between the two middle ones when their number is even), their open ends on
 //     z = 0 and their heads (and locomotives) at the far end;
 //   - the lead track along z = kLeadZ, made of one fork rail per siding (up into the siding, left
 //     and right along the lead), with the centre fork also turning down to the centre stub;
@@ -23,7 +24,7 @@ struct TrackLayout {
     static constexpr float kRailLength = 2.0f;
     static constexpr float kSidingSpacing = 3.0f;
     static constexpr float kLeadZ = -3.0f;
-    static constexpr float kCentreForkHalfWidth = 0.75f;
+    static constexpr float kCentreForkHalfWidth = 1.0f;
     static constexpr float kBranchBoxWidth = 2.4f;
     static constexpr float kBranchBoxHeight = 2.0f;
     static constexpr float kLocomotiveGap = 1.6f;

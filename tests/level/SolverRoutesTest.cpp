@@ -101,14 +101,9 @@ TEST_F(SolverRoutesGameTest, TheSwitchesOnARouteAreTheOnesTheLeadingRailcarThrow
             if (n % 2 == 0 && i == n / 2) pieces.push_back("centre");
             pieces.push_back(ids[static_cast<std::size_t>(i)]);
         }
-        // Every siding's end; the lead's junctions only in odd yards. With an even number of sidings
-        // the forks beside the centre piece bend so close to their neighbouring junctions that the
-        // body of a railcar turning there touches a control standing at a junction it does not
-        // cross, while the routes list only the junctions a move crosses.
+        // Every siding's end and every junction of the lead.
         std::vector<std::string> spots = ids;
-        if (n % 2 == 1)
-            for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
-                spots.push_back(pieces[i] + "/" + pieces[i + 1]);
+        for (std::size_t i = 0; i + 1 < pieces.size(); ++i) spots.push_back(pieces[i] + "/" + pieces[i + 1]);
         for (int from = 0; from < n; ++from) {
             for (int to = 0; to < n; ++to) {
                 if (from == to) continue;
