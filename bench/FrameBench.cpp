@@ -132,5 +132,3 @@ BENCHMARK(BM_FindAllAllocating);
 
 }  // namespace
 }  // namespace ym
-
-BENCHMARK_MAIN();
