@@ -287,7 +287,7 @@ vec2 Rail(vec2 p) {
     float rails = Box(vec2(abs(p.x) - 0.45, p.y), vec2(0.08, 0.95));
     float y = mod(p.y + 0.24, 0.48) - 0.24;
     float sleepers = max(Box(vec2(p.x, y), vec2(0.78, 0.08)), Box(p, vec2(1.0, 0.92)));
-    return vec2(min(rails, sleepers), sleepers);
+    return vec2(min(rails, sleepers), max(sleepers, -rails));
 }
 float SwapArrow(vec2 p) {
     return min(Segment(p, vec2(-0.72, 0.36), vec2(0.3, 0.36), 0.11), Head(p, vec2(0.3, 0.36), vec2(1.0, 0.0), 0.52, 0.32));
@@ -326,11 +326,16 @@ vec2 Play(vec2 p) { return vec2(Triangle(p, vec2(-0.5, -0.72), vec2(0.78, 0.0), 
 vec2 Pause(vec2 p) { return vec2(RoundBox(vec2(abs(p.x) - 0.32, p.y), vec2(0.14, 0.7), 0.05), kNone); }
 vec2 Plus(vec2 p) { return vec2(min(Box(p, vec2(0.72, 0.14)), Box(p, vec2(0.14, 0.72))), kNone); }
 vec2 Star(vec2 p) {
+    // Folded into half of one point's sector, the outline is one edge: from the tip to the notch.
     const float sector = kTau / 5.0;
+    const vec2 tip = vec2(0.0, 0.95);
+    const vec2 notch = 0.4 * vec2(sin(sector * 0.5), cos(sector * 0.5));
     float r = length(p);
     float a = mod(atan(p.x, p.y) + sector * 0.5, sector) - sector * 0.5;
-    vec2 q = r * vec2(sin(a), cos(a));
-    return vec2(min(r - 0.4, Triangle(vec2(abs(q.x), q.y), vec2(0.0, 0.2), vec2(0.0, 0.95), vec2(0.36, 0.2))), kNone);
+    vec2 q = r * vec2(abs(sin(a)), cos(a));
+    vec2 edge = notch - tip;
+    vec2 outward = normalize(vec2(-edge.y, edge.x));
+    return vec2(dot(q - tip, outward), kNone);
 }
 vec2 Hand(vec2 p) {
     float palm = RoundBox(p - vec2(0.05, -0.35), vec2(0.45, 0.45), 0.18);

@@ -72,6 +72,8 @@ public:
 
     // What the last frame took.
     const RenderStats& stats() const { return m_Stats; }
+    // Meshes with buffers on the GPU now.
+    std::size_t cachedMeshes() const { return m_Meshes.size(); }
 
     // A frames-per-second readout in the bottom left corner, refreshed every 0.2 s of real time.
     bool showFps() const { return m_ShowFps; }

@@ -42,22 +42,29 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
 }
 
 bool SdlMixerAudioBackend::Convert(const AudioClip& clip, std::vector<uint8_t>& out) const {
-    const std::vector<float>& samples = clip.samples();
     SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, 1, clip.sampleRate(), m_Format,
                                                  static_cast<Uint8>(m_DeviceChannels), m_Frequency);
     if (!stream) {
         Log::Error("audio: cannot convert \"" + clip.name() + "\" to the device's format: " + SDL_GetError());
         return false;
     }
+    // The resampler keeps the last few milliseconds back even when flushed: silence after the clip
+    // pushes them out, and the result is cut to the clip's own length.
+    const std::vector<float>& samples = clip.samples();
+    const std::vector<float> tail(static_cast<std::size_t>(clip.sampleRate() / 10 + 64), 0.0f);
     bool ok =
         SDL_AudioStreamPut(stream, samples.data(), static_cast<int>(samples.size() * sizeof(float))) == 0 &&
+        SDL_AudioStreamPut(stream, tail.data(), static_cast<int>(tail.size() * sizeof(float))) == 0 &&
         SDL_AudioStreamFlush(stream) == 0;
     if (ok) {
         out.resize(static_cast<std::size_t>(std::max(SDL_AudioStreamAvailable(stream), 0)));
         const int got =
             out.empty() ? 0 : SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size()));
         ok = got >= 0;
-        out.resize(static_cast<std::size_t>(std::max(got, 0)));
+        const auto frameBytes = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(m_Format) / 8 * m_DeviceChannels);
+        const auto frames = static_cast<std::size_t>(
+            std::llround(static_cast<double>(samples.size()) * m_Frequency / clip.sampleRate()));
+        out.resize(std::min(static_cast<std::size_t>(std::max(got, 0)), frames * frameBytes));
     }
     if (!ok) Log::Error("audio: converting \"" + clip.name() + "\" failed: " + SDL_GetError());
     SDL_FreeAudioStream(stream);
