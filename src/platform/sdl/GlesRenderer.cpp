@@ -470,7 +470,7 @@ void GlesRenderer::DrawMeshes(const std::vector<Draw>& draws, bool transparent, 
 void GlesRenderer::DrawOutlines(const Mat4& viewProjection) {
     const ScreenState& screen = Engine::Current().screen();
     const float width =
-        m_OutlineWidth > 0.0f ? m_OutlineWidth : std::max(2.5f, static_cast<float>(screen.height) * 0.004f);
+        m_OutlineWidth > 0.0f ? m_OutlineWidth : std::max(2.5f, static_cast<float>(screen.height) * 0.005f);
     const bool stencil = m_StencilBits > 0;
     glUseProgram(m_OutlineProgram.id());
     glUniformMatrix4fv(m_OutlineU.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));

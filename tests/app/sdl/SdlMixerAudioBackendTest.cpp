@@ -121,10 +121,12 @@ TEST_F(SdlMixerAudioBackendTest, AudioSourcesPlayThroughIt) {
     Step();
     sound->Play();
     EXPECT_TRUE(sound->isPlaying());
-    EXPECT_EQ(backend->ChannelsOf(sound->id()), 1);
+    const ObjectId id = sound->id();
+    EXPECT_EQ(backend->ChannelsOf(id), 1);
+    // Its sounds stop with it.
     Destroy(object);
     Step();
-    EXPECT_EQ(backend->ChannelsOf(sound->id()), 0);
+    EXPECT_EQ(backend->ChannelsOf(id), 0);
 }
 
 TEST_F(SdlMixerAudioBackendTest, DetachingHandsBackTheRecordingBackend) {

@@ -381,5 +381,29 @@ TEST_F(UiRenderTest, TextIsDrawnAgainOnlyWhenWhatItShowsChanges) {
     EXPECT_EQ(renderer.stats().textRenders, first + 1);
 }
 
+TEST_F(UiRenderTest, FpsReadoutShowsInTheBottomLeftCornerWhenOn) {
+    BuildBlackStage();
+    const Screenshot off = Frame();
+    renderer.setShowFps(true);
+    const Screenshot on = Frame();
+    int inCorner = 0;
+    int elsewhere = 0;
+    for (int y = 0; y < on.height(); ++y)
+        for (int x = 0; x < on.width(); ++x) {
+            if (test::ChannelDistance(on.PixelAt(x, y), off.PixelAt(x, y)) <= 30) continue;
+            if (x < on.width() / 2 && y > on.height() * 3 / 4) {
+                ++inCorner;
+            } else {
+                ++elsewhere;
+            }
+        }
+    EXPECT_GT(inCorner, 20);
+    EXPECT_EQ(elsewhere, 0);
+    // Its glyphs are drawn once; the number changes without drawing text again.
+    const uint64_t renders = renderer.stats().textRenders;
+    StepFrames(30);
+    EXPECT_EQ(renderer.stats().textRenders, renders);
+}
+
 }  // namespace
 }  // namespace ym

@@ -26,9 +26,10 @@ Mesh Cube() {
             mesh.normals.push_back(f.normal);
         }
         const bool flip = glm::dot(glm::cross(f.u, f.v), f.normal) < 0.0f;
-        for (uint32_t i : flip ? std::initializer_list<uint32_t>{0, 2, 1, 0, 3, 2}
-                               : std::initializer_list<uint32_t>{0, 1, 2, 0, 2, 3})
-            mesh.indices.push_back(base + i);
+        static constexpr uint32_t kOrder[6] = {0, 1, 2, 0, 2, 3};
+        static constexpr uint32_t kFlipped[6] = {0, 2, 1, 0, 3, 2};
+        const uint32_t* order = flip ? kFlipped : kOrder;
+        for (int k = 0; k < 6; ++k) mesh.indices.push_back(base + order[k]);
     }
     return mesh;
 }
