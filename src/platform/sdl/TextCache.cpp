@@ -115,14 +115,19 @@ void Upload(TextCache::Image& image, const std::vector<uint8_t>& pixels) {
 
 TextCache::~TextCache() {
     Clear();
-    if (m_Regular) TTF_CloseFont(m_Regular);
-    if (m_Bold) TTF_CloseFont(m_Bold);
-    m_Regular = m_Bold = nullptr;
+    CloseFonts();
     if (m_TtfStarted) TTF_Quit();
 }
 
+void TextCache::CloseFonts() {
+    if (m_Regular) TTF_CloseFont(m_Regular);
+    if (m_Bold) TTF_CloseFont(m_Bold);
+    m_Regular = m_Bold = nullptr;
+}
+
 bool TextCache::Initialise(const std::filesystem::path& regular, const std::filesystem::path& bold) {
-    if (ready()) return true;
+    Clear();
+    CloseFonts();
     if (!m_TtfStarted) {
         if (TTF_Init() != 0) {
             Log::Error(std::string("text: SDL_ttf could not start: ") + TTF_GetError());
@@ -138,9 +143,7 @@ bool TextCache::Initialise(const std::filesystem::path& regular, const std::file
     m_Regular = open(regular);
     m_Bold = open(bold);
     if (!ready()) {
-        if (m_Regular) TTF_CloseFont(m_Regular);
-        if (m_Bold) TTF_CloseFont(m_Bold);
-        m_Regular = m_Bold = nullptr;
+        CloseFonts();
         return false;
     }
     TTF_SetFontHinting(m_Regular, TTF_HINTING_LIGHT);

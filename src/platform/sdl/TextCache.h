@@ -60,7 +60,8 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // Opens the two weights. Logs and returns false when a font cannot be read; text is not drawn then.
+    // Opens the two weights (again, if open: labels are drawn anew). Logs and returns false when a
+    // font cannot be read; text is not drawn then.
     bool Initialise(const std::filesystem::path& regular, const std::filesystem::path& bold);
     bool ready() const { return m_Regular && m_Bold; }
 
@@ -90,6 +91,7 @@ private:
     };
 
     static bool SameRequest(const Request& a, const Request& b);
+    void CloseFonts();
     bool Render(const Request& request, Image& out);
 
     TTF_Font* m_Regular = nullptr;

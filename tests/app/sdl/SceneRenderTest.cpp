@@ -122,6 +122,27 @@ TEST_F(SceneRenderTest, UnlitMaterialShowsItsColourAsIsAndLitFacesFollowTheLight
     EXPECT_LT(test::Brightness(PixelAt(Frame(), PixelOf({1.5f, 1.0f, 0.0f}))), 10);
 }
 
+class SceneMirrorTest : public SceneRenderTest, public testing::WithParamInterface<Vec3> {};
+
+TEST_P(SceneMirrorTest, MirroredObjectsStillShowTheirOutsides) {
+    BuildStage();
+    MeshRenderer* box = AddBox(kRed, Vec3(0.0f));
+    const Vec2 top = PixelOf({0.0f, 1.0f, 0.0f});
+    const Vec2 front = PixelOf({0.0f, 0.5f, -0.5f});
+    const Screenshot plain = Frame();
+    // Scaled about the box's middle, so that it stays where it was.
+    const Vec3 scale = GetParam();
+    box->sceneObject().setLocalScale(scale);
+    box->sceneObject().setPosition({0.0f, scale.y < 0.0f ? 1.0f : 0.0f, 0.0f});
+    const Screenshot& mirrored = Frame();
+    EXPECT_LE(test::ChannelDistance(PixelAt(mirrored, top), PixelAt(plain, top)), 3);
+    EXPECT_LE(test::ChannelDistance(PixelAt(mirrored, front), PixelAt(plain, front)), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, SceneMirrorTest,
+                         testing::Values(Vec3(-1.0f, 1.0f, 1.0f), Vec3(1.0f, -1.0f, 1.0f),
+                                         Vec3(-1.0f, -1.0f, -1.0f)));
+
 TEST_F(SceneRenderTest, CameraCullingMaskPicksLayersAndLaterCamerasDrawOver) {
     BuildStage();
     MeshRenderer* box = AddBox(kRed, Vec3(0.0f));

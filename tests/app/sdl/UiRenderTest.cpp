@@ -381,6 +381,24 @@ TEST_F(UiRenderTest, TextIsDrawnAgainOnlyWhenWhatItShowsChanges) {
     EXPECT_EQ(renderer.stats().textRenders, first + 1);
 }
 
+TEST_F(UiRenderTest, WithoutItsFontsTheRendererDrawsEverythingButText) {
+    BuildBlackStage();
+    renderer.Shutdown();
+    GlesRenderer::Options options;
+    options.regularFont = "/no/such/font.ttf";
+    ASSERT_TRUE(renderer.Initialise(options));
+    AddText(&MakeCanvas()->sceneObject(), Vec2(0.0f), Vec2(600.0f), "Level 1", 100.0f);
+    AddImage(&MakeCanvas()->sceneObject(), {0.0f, -500.0f}, Vec2(200.0f), kWhite);
+    const Screenshot& frame = Frame();
+    EXPECT_EQ(test::Brightness(At(frame, Vec2(0.0f))), 0);
+    EXPECT_TRUE(Lit(frame, {0.0f, -500.0f}));
+    bool named = false;
+    for (const LogSink::Line& line : engine->log().lines())
+        named = named || (line.level == LogSink::Level::Error &&
+                          line.text.find("/no/such/font.ttf") != std::string::npos);
+    EXPECT_TRUE(named) << "the log names the font that is missing";
+}
+
 TEST_F(UiRenderTest, FpsReadoutShowsInTheBottomLeftCornerWhenOn) {
     BuildBlackStage();
     const Screenshot off = Frame();
