@@ -1,22 +1,80 @@
 #include "platform/sdl/GlesRenderer.h"
 
 #include <GLES3/gl3.h>
+#include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Find.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Layers.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/sdl/GlShaders.h"
 #include "platform/services/Log.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
 
 namespace ym {
 
 namespace {
+
+constexpr int kMaxLights = shaders::kMaxLights;
+constexpr int kOutlineStencil = 1;
+// Materials this faint are not worth a draw (the sidings' highlight rests fully transparent).
+constexpr float kInvisibleAlpha = 1.0f / 512.0f;
+
 std::string GlString(GLenum name) {
     const auto* text = reinterpret_cast<const char*>(glGetString(name));
     return text ? text : "";
 }
+
+double NowSeconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+Vec4 Row(const Mat4& m, int i) {
+    return {m[0][i], m[1][i], m[2][i], m[3][i]};
+}
+
 }  // namespace
 
-GlesRenderer::~GlesRenderer() = default;
+GlesRenderer::~GlesRenderer() {
+    Shutdown();
+}
+
+void GlesRenderer::Shutdown() {
+    m_Meshes.Clear();
+    m_ShadowMap.Release();
+    m_Particles.Release();
+    m_Ui.Release();
+    TextCache::Release(m_FpsGlyphs.image);
+    m_FpsPixelSize = 0;
+    m_Text.Clear();
+    m_MeshProgram.Reset();
+    m_OutlineProgram.Reset();
+    m_ShadowProgram.Reset();
+    m_SkyProgram.Reset();
+    if (m_EmptyVao) glDeleteVertexArrays(1, &m_EmptyVao);
+    m_EmptyVao = 0;
+    m_Ready = false;
+}
 
 bool GlesRenderer::Initialise() {
+    return Initialise(Options{});
+}
+
+bool GlesRenderer::Initialise(const Options& options) {
+    m_Options = options;
     m_Version = GlString(GL_VERSION);
     m_Renderer = GlString(GL_RENDERER);
     if (m_Version.empty()) {
@@ -32,32 +90,255 @@ bool GlesRenderer::Initialise() {
         Log::Error("renderer: OpenGL ES 3.0 is needed, the context is \"" + m_Version + "\"");
         return false;
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_SAMPLES, &m_Samples);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
+                                          &m_StencilBits);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (!BuildPrograms() || !m_Particles.Initialise() || !m_Ui.Initialise()) {
+        Shutdown();
+        return false;
+    }
+    if (options.shadowMapSize > 0) m_ShadowMap.Create(options.shadowMapSize);
+    if (!m_Text.Initialise(options.regularFont, options.boldFont))
+        Log::Error("renderer: texts are not drawn");
+    glGenVertexArrays(1, &m_EmptyVao);
     Log::Info("renderer: " + m_Version + " on " + m_Renderer + ", GLSL " +
-              GlString(GL_SHADING_LANGUAGE_VERSION));
+              GlString(GL_SHADING_LANGUAGE_VERSION) + ", " + std::to_string(m_Samples) + "x multisampling, " +
+              std::to_string(m_StencilBits) + " stencil bits");
     ApplyDefaultState();
     m_Ready = true;
     return true;
 }
 
+bool GlesRenderer::BuildPrograms() {
+    if (!m_MeshProgram.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment) ||
+        !m_OutlineProgram.Build("outline", shaders::kOutlineVertex, shaders::kFlatFragment) ||
+        !m_ShadowProgram.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment) ||
+        !m_SkyProgram.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment))
+        return false;
+    const GlProgram& m = m_MeshProgram;
+    m_MeshU = {m.UniformLocation("u_ViewProjection"), m.UniformLocation("u_Model"),
+               m.UniformLocation("u_NormalMatrix"),   m.UniformLocation("u_ShadowMatrix"),
+               m.UniformLocation("u_Color"),          m.UniformLocation("u_Lit"),
+               m.UniformLocation("u_Transparent"),    m.UniformLocation("u_ReceiveShadows"),
+               m.UniformLocation("u_LightCount"),     m.UniformLocation("u_LightMask"),
+               m.UniformLocation("u_LightDirection"), m.UniformLocation("u_LightColor"),
+               m.UniformLocation("u_LightAmbient"),   m.UniformLocation("u_ShadowLight"),
+               m.UniformLocation("u_ShadowStrength"), m.UniformLocation("u_ShadowTexel"),
+               m.UniformLocation("u_ShadowMap")};
+    const GlProgram& o = m_OutlineProgram;
+    m_OutlineU = {o.UniformLocation("u_ViewProjection"), o.UniformLocation("u_Model"),
+                  o.UniformLocation("u_NormalMatrix"),   o.UniformLocation("u_Viewport"),
+                  o.UniformLocation("u_Width"),          o.UniformLocation("u_Color")};
+    m_ShadowLightViewProjection = m_ShadowProgram.UniformLocation("u_LightViewProjection");
+    m_ShadowModel = m_ShadowProgram.UniformLocation("u_Model");
+    m_SkyTop = m_SkyProgram.UniformLocation("u_Top");
+    m_SkyBottom = m_SkyProgram.UniformLocation("u_Bottom");
+    return true;
+}
+
 void GlesRenderer::ApplyDefaultState() {
     glDisable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // every blended program writes premultiplied colour
     glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
+    // The engine's space is left-handed: triangles wound clockwise on screen face the camera.
+    glFrontFace(GL_CW);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 }
 
 void GlesRenderer::Render() {
-    if (!m_Ready)
-        return;
+    if (!m_Ready) return;
+    const double start = NowSeconds();
+    m_Fps.Tick(start);
+    m_Stats = RenderStats{};
     const ScreenState& screen = Engine::Current().screen();
+    if (screen.width <= 0 || screen.height <= 0) return;
+
+    ApplyDefaultState();
+    CollectCameras();
+    CollectLights();
+    CollectItems();
+    m_Particles.Collect();
+    m_Labels.clear();
+    m_Texts.clear();
+    FindAll(m_Texts);
+    for (const Text* text : m_Texts)
+        if (text->enabled() && !text->isDestroying() && !text->text().empty() &&
+            !text->sceneObject().GetComponentInParent<Canvas>())
+            m_Labels.push_back(text);
+
+    RenderShadowMap();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screen.width, screen.height);
-    Clear(Camera::main());
+    if (m_Cameras.empty()) Clear(nullptr);
+    for (const Camera* camera : m_Cameras) RenderCamera(*camera);
+    DrawCanvases();
+    if (m_ShowFps) DrawFps();
+
+    // A broken state shows in the log once, not sixty times a second.
+    if (m_Frame < 2)
+        if (const GLenum error = glGetError(); error != GL_NO_ERROR)
+            Log::Error("renderer: GL error " + std::to_string(error) + " in frame " +
+                       std::to_string(m_Frame));
+    ++m_Frame;
+    m_Text.EndFrame();
+    if (m_Frame % 120 == 0) m_Meshes.Sweep();
+    m_Stats.meshUploads = m_Meshes.uploads();
+    m_Stats.textRenders = m_Text.renders();
+    m_Stats.cpuMilliseconds = (NowSeconds() - start) * 1000.0;
+}
+
+void GlesRenderer::CollectCameras() {
+    m_Cameras.clear();
+    FindAll(m_Cameras);
+    std::erase_if(m_Cameras, [](const Camera* c) { return !c->enabled() || c->isDestroying(); });
+    std::sort(m_Cameras.begin(), m_Cameras.end(), [](const Camera* a, const Camera* b) {
+        if (a->depth() != b->depth()) return a->depth() < b->depth();
+        return a->creationSerial() < b->creationSerial();
+    });
+}
+
+void GlesRenderer::CollectLights() {
+    m_Lights.clear();
+    FindAll(m_Lights);
+    std::erase_if(m_Lights, [](const Light* l) { return !l->enabled() || l->isDestroying(); });
+    if (m_Lights.size() > static_cast<std::size_t>(kMaxLights)) m_Lights.resize(kMaxLights);
+    m_LightCount = static_cast<int>(m_Lights.size());
+    m_ShadowLight = -1;
+    for (int i = 0; i < m_LightCount; ++i) {
+        const Light& light = *m_Lights[static_cast<std::size_t>(i)];
+        m_LightDirection[i] = -light.direction();
+        m_LightColor[i] = Vec3(light.color()) * light.intensity();
+        m_LightAmbient[i] = light.ambient();
+        if (m_ShadowLight < 0 && light.shadows() && m_ShadowMap.ready()) {
+            m_ShadowLight = i;
+            m_ShadowStrength = std::clamp(light.shadowStrength(), 0.0f, 1.0f);
+        }
+    }
+}
+
+void GlesRenderer::CollectItems() {
+    m_Renderers.clear();
+    FindAll(m_Renderers);
+    m_Items.clear();
+    for (const MeshRenderer* renderer : m_Renderers) {
+        if (!renderer->enabled() || renderer->isDestroying() || renderer->sharedMaterials().empty()) continue;
+        const auto* filter = renderer->GetComponent<MeshFilter>();
+        if (!filter || !filter->sharedMesh()) continue;
+        const GlMesh& gpu = m_Meshes.Get(filter->sharedMesh());
+        if (gpu.indexCount == 0) continue;
+        const SceneObject& object = renderer->sceneObject();
+        const Mat4& model = object.localToWorld();
+        const glm::mat3 linear(model);
+        const float determinant = glm::determinant(linear);
+        // Scaled flat: nothing to see, and no normal matrix to take.
+        if (std::abs(determinant) < 1e-12f) continue;
+        Item& item = m_Items.emplace_back();
+        item.renderer = renderer;
+        item.mesh = filter->sharedMesh().get();
+        item.gpu = &gpu;
+        item.model = model;
+        item.normalMatrix = glm::inverseTranspose(linear);
+        item.mirrored = determinant < 0.0f;
+        item.center = Vec3(model * Vec4(gpu.boundsCenter, 1.0f));
+        const float scale =
+            std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+        item.radius = gpu.boundsRadius * scale;
+        item.layer = object.layer();
+        item.lightMask = 0;
+        for (int i = 0; i < m_LightCount; ++i)
+            if (m_Lights[static_cast<std::size_t>(i)]->cullingMask() & Layers::Mask(item.layer))
+                item.lightMask |= 1 << i;
+    }
+}
+
+void GlesRenderer::FrustumPlanes(const Mat4& vp, Plane planes[6]) {
+    const Vec4 r0 = Row(vp, 0), r1 = Row(vp, 1), r2 = Row(vp, 2), r3 = Row(vp, 3);
+    const Vec4 raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (int i = 0; i < 6; ++i) {
+        const float len = glm::length(Vec3(raw[i]));
+        planes[i].normal = len > 0.0f ? Vec3(raw[i]) / len : Vec3(0.0f);
+        planes[i].d = len > 0.0f ? raw[i].w / len : 1.0f;
+    }
+}
+
+bool GlesRenderer::SphereVisible(const Plane planes[6], const Vec3& center, float radius) {
+    for (int i = 0; i < 6; ++i)
+        if (glm::dot(planes[i].normal, center) + planes[i].d < -radius) return false;
+    return true;
+}
+
+void GlesRenderer::IssueMeshDraw(const Item& item, uint32_t first, uint32_t count) {
+    const GlMesh& gpu = *item.gpu;
+    glBindVertexArray(gpu.vao);
+    if (item.mirrored) glFrontFace(GL_CCW);
+    const std::size_t indexSize = gpu.indexType == GL_UNSIGNED_SHORT ? 2 : 4;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), gpu.indexType,
+                   reinterpret_cast<const void*>(static_cast<std::size_t>(first) * indexSize));
+    if (item.mirrored) glFrontFace(GL_CW);
+    m_Stats.Draw(count / 3);
+}
+
+void GlesRenderer::RenderShadowMap() {
+    m_ShadowsDrawn = false;
+    if (m_ShadowLight < 0) return;
+    const Camera* view = Camera::main();
+    if (!view && !m_Cameras.empty()) view = m_Cameras.front();
+    if (!view) {
+        m_ShadowLight = -1;
+        return;
+    }
+    const uint32_t lightMask = m_Lights[static_cast<std::size_t>(m_ShadowLight)]->cullingMask();
+    auto casts = [&](const Item& item) {
+        const auto& materials = item.renderer->sharedMaterials();
+        return item.renderer->castShadows() && (lightMask & Layers::Mask(item.layer)) && materials.front() &&
+               !materials.front()->transparent();
+    };
+    Vec3 lo(1e30f), hi(-1e30f);
+    for (const Item& item : m_Items) {
+        if (!casts(item)) continue;
+        lo = glm::min(lo, item.center - Vec3(item.radius));
+        hi = glm::max(hi, item.center + Vec3(item.radius));
+    }
+    // Nothing casts: the ground is lit everywhere, and the lookups can be skipped.
+    if (lo.x > hi.x) {
+        m_ShadowLight = -1;
+        return;
+    }
+    const Mat4 lightViewProjection =
+        ShadowMap::Fit(*view, -m_LightDirection[m_ShadowLight], lo, hi, m_Options.groundHeight);
+    Plane planes[6];
+    FrustumPlanes(lightViewProjection, planes);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowMap.framebuffer());
+    glViewport(0, 0, m_ShadowMap.size(), m_ShadowMap.size());
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // The map holds the faces turned away from the light, so lit faces never shadow themselves.
+    glCullFace(GL_FRONT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.0f, 2.0f);
+    glUseProgram(m_ShadowProgram.id());
+    glUniformMatrix4fv(m_ShadowLightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    for (const Item& item : m_Items) {
+        if (!casts(item) || !SphereVisible(planes, item.center, item.radius)) continue;
+        glUniformMatrix4fv(m_ShadowModel, 1, GL_FALSE, glm::value_ptr(item.model));
+        IssueMeshDraw(item, 0, item.gpu->indexCount);
+        ++m_Stats.shadowCasters;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
+    m_ShadowMatrix = ShadowMap::TextureMatrix(lightViewProjection);
+    m_ShadowsDrawn = true;
 }
 
 void GlesRenderer::Clear(const Camera* camera) {
@@ -67,9 +348,13 @@ void GlesRenderer::Clear(const Camera* camera) {
     glStencilMask(0xFF);
     Vec4 color = kDefaultBackground;
     GLbitfield mask = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    bool sky = false;
     if (camera) {
         switch (camera->clearFlags()) {
-            case Camera::ClearFlags::Skybox:  // no sky is drawn yet: its background colour stands in
+            case Camera::ClearFlags::Skybox:
+                sky = true;
+                color = camera->backgroundColor();
+                break;
             case Camera::ClearFlags::SolidColor:
                 color = camera->backgroundColor();
                 break;
@@ -81,13 +366,287 @@ void GlesRenderer::Clear(const Camera* camera) {
                 break;
         }
     }
-    if (mask == 0)
-        return;
-    // The screen is opaque, whatever alpha the camera's colour has.
-    glClearColor(color.x, color.y, color.z, 1.0f);
-    glClearDepthf(1.0f);
-    glClearStencil(0);
-    glClear(mask);
+    if (mask != 0) {
+        // The screen is opaque, whatever alpha the camera's colour has.
+        glClearColor(color.x, color.y, color.z, 1.0f);
+        glClearDepthf(1.0f);
+        glClearStencil(0);
+        glClear(mask);
+    }
+    if (sky) DrawSky(color);
+}
+
+void GlesRenderer::DrawSky(const Vec4& background) {
+    const Vec3 base(background);
+    const Vec3 top = base + (Vec3(1.0f) - base) * 0.15f;
+    const Vec3 bottom = base * 0.9f;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(m_SkyProgram.id());
+    glUniform3fv(m_SkyTop, 1, glm::value_ptr(top));
+    glUniform3fv(m_SkyBottom, 1, glm::value_ptr(bottom));
+    glBindVertexArray(m_EmptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    m_Stats.Draw(1);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void GlesRenderer::BuildDraws(const Camera& camera, const Mat4& viewProjection) {
+    m_Opaque.clear();
+    m_Transparent.clear();
+    m_Outlined.clear();
+    Plane planes[6];
+    FrustumPlanes(viewProjection, planes);
+    const uint32_t mask = camera.cullingMask();
+    const Vec3 eye = camera.sceneObject().position();
+    const Vec3 forward = camera.sceneObject().forward();
+    for (const Item& item : m_Items) {
+        if (!(mask & Layers::Mask(item.layer)) || !SphereVisible(planes, item.center, item.radius)) continue;
+        const auto& materials = item.renderer->sharedMaterials();
+        const auto& submeshes = item.mesh->submeshes;
+        const float depth = glm::dot(item.center - eye, forward);
+        // One draw per material slot that has both a material and an index range.
+        const std::size_t slots = submeshes.empty() ? 1 : std::min(submeshes.size(), materials.size());
+        bool opaque = false;
+        for (std::size_t s = 0; s < slots; ++s) {
+            const Material* material = materials[s].get();
+            if (!material) continue;
+            uint32_t first = 0;
+            uint32_t count = item.gpu->indexCount;
+            if (!submeshes.empty()) {
+                first = std::min(submeshes[s].first, count);
+                count = std::min(submeshes[s].second, count - first);
+                count -= count % 3;
+            }
+            if (count == 0) continue;
+            if (material->transparent()) {
+                if (material->color().w > kInvisibleAlpha)
+                    m_Transparent.push_back({&item, material, first, count, depth});
+            } else {
+                m_Opaque.push_back({&item, material, first, count, depth});
+                opaque = true;
+            }
+        }
+        if (opaque && item.layer == Layers::kOutlines) m_Outlined.push_back(&item);
+    }
+    // Near to far for opaque draws (hidden pixels are rejected early), far to near for blended ones.
+    std::sort(m_Opaque.begin(), m_Opaque.end(),
+              [](const Draw& a, const Draw& b) { return a.depth < b.depth; });
+    std::sort(m_Transparent.begin(), m_Transparent.end(),
+              [](const Draw& a, const Draw& b) { return a.depth > b.depth; });
+}
+
+void GlesRenderer::DrawMeshes(const std::vector<Draw>& draws, bool transparent, bool markOutlines) {
+    if (draws.empty()) return;
+    glUniform1i(m_MeshU.transparent, transparent ? 1 : 0);
+    const Item* last = nullptr;
+    int stencilWrites = -1;
+    for (const Draw& draw : draws) {
+        const Item& item = *draw.item;
+        if (markOutlines) {
+            const int writes = item.layer == Layers::kOutlines ? 1 : 0;
+            if (writes != stencilWrites) glStencilMask(writes ? 0xFF : 0x00);
+            stencilWrites = writes;
+        }
+        if (&item != last) {
+            glUniformMatrix4fv(m_MeshU.model, 1, GL_FALSE, glm::value_ptr(item.model));
+            glUniformMatrix3fv(m_MeshU.normalMatrix, 1, GL_FALSE, glm::value_ptr(item.normalMatrix));
+            glUniform1i(m_MeshU.receiveShadows, item.renderer->receiveShadows() ? 1 : 0);
+            glUniform1i(m_MeshU.lightMask, item.lightMask);
+            last = &item;
+        }
+        const Vec4 color = draw.material->color();
+        glUniform4fv(m_MeshU.color, 1, glm::value_ptr(color));
+        glUniform1i(m_MeshU.lit, draw.material->lit() ? 1 : 0);
+        IssueMeshDraw(item, draw.first, draw.count);
+        ++m_Stats.meshes;
+    }
+    if (markOutlines) glStencilMask(0x00);
+}
+
+void GlesRenderer::DrawOutlines(const Mat4& viewProjection) {
+    const ScreenState& screen = Engine::Current().screen();
+    const float width =
+        m_OutlineWidth > 0.0f ? m_OutlineWidth : std::max(2.5f, static_cast<float>(screen.height) * 0.005f);
+    const bool stencil = m_StencilBits > 0;
+    glUseProgram(m_OutlineProgram.id());
+    glUniformMatrix4fv(m_OutlineU.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform2f(m_OutlineU.viewport, static_cast<float>(screen.width), static_cast<float>(screen.height));
+    glUniform1f(m_OutlineU.width, width);
+    glUniform4fv(m_OutlineU.color, 1, glm::value_ptr(m_OutlineColor));
+    glDepthMask(GL_FALSE);
+    if (stencil) {
+        // The inflated mesh, outside the pixels the object itself covers.
+        glStencilFunc(GL_NOTEQUAL, kOutlineStencil, 0xFF);
+        glStencilMask(0x00);
+    } else {
+        // Without a stencil buffer: the inflated mesh's far side, which the object hides but for its rim.
+        glCullFace(GL_FRONT);
+    }
+    for (const Item* item : m_Outlined) {
+        glUniformMatrix4fv(m_OutlineU.model, 1, GL_FALSE, glm::value_ptr(item->model));
+        glUniformMatrix3fv(m_OutlineU.normalMatrix, 1, GL_FALSE, glm::value_ptr(item->normalMatrix));
+        IssueMeshDraw(*item, 0, item->gpu->indexCount);
+        ++m_Stats.outlined;
+    }
+    glCullFace(GL_BACK);
+    glDisable(GL_STENCIL_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+void GlesRenderer::RenderCamera(const Camera& camera) {
+    ++m_Stats.cameras;
+    const Mat4 viewProjection = camera.projectionMatrix() * camera.viewMatrix();
+    Clear(&camera);
+    BuildDraws(camera, viewProjection);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    if (!m_Opaque.empty() || !m_Transparent.empty()) {
+        glUseProgram(m_MeshProgram.id());
+        glUniformMatrix4fv(m_MeshU.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniformMatrix4fv(m_MeshU.shadowMatrix, 1, GL_FALSE, glm::value_ptr(m_ShadowMatrix));
+        glUniform1i(m_MeshU.lightCount, m_LightCount);
+        glUniform3fv(m_MeshU.lightDirection, kMaxLights, glm::value_ptr(m_LightDirection[0]));
+        glUniform3fv(m_MeshU.lightColor, kMaxLights, glm::value_ptr(m_LightColor[0]));
+        glUniform1fv(m_MeshU.lightAmbient, kMaxLights, m_LightAmbient);
+        glUniform1i(m_MeshU.shadowLight, m_ShadowsDrawn ? m_ShadowLight : -1);
+        glUniform1f(m_MeshU.shadowStrength, m_ShadowStrength);
+        const float texel = m_ShadowMap.ready() ? 1.0f / static_cast<float>(m_ShadowMap.size()) : 0.0f;
+        glUniform2f(m_MeshU.shadowTexel, texel, texel);
+        glUniform1i(m_MeshU.shadowMap, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, m_ShadowMap.texture());
+    }
+
+    const bool outlines = !m_Outlined.empty();
+    const bool stencil = outlines && m_StencilBits > 0;
+    if (stencil) {
+        glEnable(GL_STENCIL_TEST);
+        glStencilMask(0xFF);
+        glClearStencil(0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glStencilFunc(GL_ALWAYS, kOutlineStencil, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    }
+    DrawMeshes(m_Opaque, false, stencil);
+    if (outlines) DrawOutlines(viewProjection);
+
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    if (!m_Transparent.empty()) {
+        glUseProgram(m_MeshProgram.id());
+        DrawMeshes(m_Transparent, true, false);
+    }
+    const SceneObject& eye = camera.sceneObject();
+    const Quat rotation = eye.rotation();
+    m_Particles.Draw(viewProjection, rotation * Vec3(1.0f, 0.0f, 0.0f), rotation * Vec3(0.0f, 1.0f, 0.0f),
+                     camera.cullingMask(), m_Stats);
+    DrawLabels(camera, viewProjection);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void GlesRenderer::DrawLabels(const Camera& camera, const Mat4& viewProjection) {
+    if (m_Labels.empty() || !m_Text.ready()) return;
+    const SceneObject& eye = camera.sceneObject();
+    const Quat rotation = eye.rotation();
+    const Vec3 right = rotation * Vec3(1.0f, 0.0f, 0.0f);
+    const Vec3 up = rotation * Vec3(0.0f, 1.0f, 0.0f);
+    const Vec3 forward = rotation * Vec3(0.0f, 0.0f, 1.0f);
+    const float screenHeight = static_cast<float>(Engine::Current().screen().height);
+    glDisable(GL_CULL_FACE);
+    for (const Text* text : m_Labels) {
+        const SceneObject& object = text->sceneObject();
+        if (!(camera.cullingMask() & Layers::Mask(object.layer()))) continue;
+        const Vec3 position = object.position();
+        const float depth = glm::dot(position - eye.position(), forward);
+        if (depth <= camera.nearClip() || depth >= camera.farClip()) continue;
+        const float pixelsPerUnit =
+            camera.orthographic()
+                ? screenHeight / (2.0f * camera.orthographicSize())
+                : screenHeight / (2.0f * depth * std::tan(glm::radians(camera.fieldOfView()) * 0.5f));
+        // Steps of four pixels, so that a label drifting in depth is not drawn again every frame.
+        const int pixelSize =
+            std::clamp(static_cast<int>(std::lround(text->fontSize() * pixelsPerUnit / 4.0f)) * 4, 8, 160);
+        const Mat4 billboard(Vec4(right, 0.0f), Vec4(up, 0.0f), Vec4(forward, 0.0f), Vec4(position, 1.0f));
+        m_Ui.DrawLabel(viewProjection * billboard, *text, pixelSize, m_Text, m_Stats);
+        ++m_Stats.labels;
+    }
+    glEnable(GL_CULL_FACE);
+}
+
+void GlesRenderer::DrawCanvases() {
+    UISystem& ui = Engine::Current().ui();
+    ui.CollectCanvases(m_Canvases);
+    if (m_Canvases.empty()) return;
+    const float pixelsPerUnit =
+        static_cast<float>(Engine::Current().screen().height) / Canvas::kReferenceHeight;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    for (const Canvas* canvas : m_Canvases) {
+        const Mat4 viewProjection = canvas->viewProjection();
+        m_UiItems.clear();
+        ui.CollectDrawList(*canvas, m_UiItems);
+        for (const UISystem::DrawItem& item : m_UiItems) {
+            const Mat4 mvp = viewProjection * item.localToWorld;
+            if (item.image) {
+                m_Ui.DrawImage(mvp, *item.image, item.rect, item.alpha, m_Stats);
+            } else if (item.text && m_Text.ready()) {
+                m_Ui.DrawText(mvp, *item.text, item.rect, item.alpha, pixelsPerUnit, m_Text, m_Stats);
+            }
+            ++m_Stats.uiItems;
+        }
+    }
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+}
+
+void GlesRenderer::DrawFps() {
+    if (!m_Text.ready()) return;
+    const ScreenState& screen = Engine::Current().screen();
+    const int pixelSize = std::max(14, screen.height / 45);
+    if (pixelSize != m_FpsPixelSize) {
+        m_Text.MakeStrip("0123456789 fps", true, pixelSize, std::max(1, pixelSize / 8), m_FpsGlyphs);
+        m_FpsPixelSize = pixelSize;
+    }
+    const TextCache::Image& image = m_FpsGlyphs.image;
+    if (image.empty()) return;
+    char readout[24];
+    std::snprintf(readout, sizeof(readout), "%d fps", std::min(m_Fps.fps(), 9999));
+    const Mat4 pixels = glm::orthoLH_NO(0.0f, static_cast<float>(screen.width), 0.0f,
+                                        static_cast<float>(screen.height), -1.0f, 1.0f);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    const float margin = static_cast<float>(pixelSize) * 0.5f;
+    float x = margin;
+    const float width = static_cast<float>(image.width);
+    for (const char* c = readout; *c; ++c) {
+        const std::size_t glyph = m_FpsGlyphs.glyphs.find(*c);
+        if (glyph == std::string::npos) continue;
+        const auto left = static_cast<float>(m_FpsGlyphs.cellStart[glyph]);
+        const auto right = static_cast<float>(m_FpsGlyphs.cellStart[glyph + 1]);
+        const RectTransform::Rect quad{{x, margin},
+                                       {x + right - left, margin + static_cast<float>(image.height)}};
+        m_Ui.DrawTextImage(pixels, quad, Vec4(left / width, 0.0f, right / width, 1.0f), image.texture,
+                           Vec4(1.0f), Vec4(0.0f, 0.0f, 0.0f, 0.85f), 1.0f, m_Stats);
+        x += static_cast<float>(m_FpsGlyphs.advance[glyph]);
+    }
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
 }
 
 }  // namespace ym

@@ -50,6 +50,7 @@ bool SdlAudioDevice::Open() {
     m_Driver = driver ? driver : "";
     Uint16 format = 0;
     Mix_QuerySpec(&m_Frequency, &format, &m_Channels);
+    m_SampleBytes = SDL_AUDIO_BITSIZE(format) / 8;
     Log::Info("audio: " + m_Driver + ", " + std::to_string(m_Frequency) + " Hz, " +
               std::to_string(m_Channels) + " channels");
     return true;
@@ -62,7 +63,7 @@ void SdlAudioDevice::Close() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m_Open = false;
     m_Driver.clear();
-    m_Frequency = m_Channels = 0;
+    m_Frequency = m_Channels = m_SampleBytes = 0;
 }
 
 }  // namespace ym

@@ -23,6 +23,8 @@ public:
     const std::string& driver() const { return m_Driver; }
     int frequency() const { return m_Frequency; }
     int channels() const { return m_Channels; }
+    // Bytes of one sample of one channel in the device's format.
+    int sampleBytes() const { return m_SampleBytes; }
 
 private:
     bool TryOpen(std::string& error);
@@ -31,6 +33,7 @@ private:
     std::string m_Driver;
     int m_Frequency = 0;
     int m_Channels = 0;
+    int m_SampleBytes = 0;
 };
 
 }  // namespace ym

@@ -5,7 +5,10 @@
 #include "platform/Engine.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/input/Input.h"
+#include "platform/sdl/SdlMixerAudioBackend.h"
+#include "platform/sdl/SdlVibrator.h"
 #include "platform/services/Log.h"
+#include "platform/services/Vibrator.h"
 
 namespace ym {
 
@@ -135,6 +138,8 @@ void SdlHost::Attach(Engine& engine) {
     RefreshViewSize(&engine);
     m_Audio.Open();
     InstallAudioBackend(engine);
+    engine.SetVibrator(std::make_unique<SdlVibrator>());
+    m_VibratorInstalled = true;
 }
 
 void SdlHost::Detach() {
@@ -143,6 +148,10 @@ void SdlHost::Detach() {
     if (m_AudioBackendInstalled)
         m_Engine->SetAudio(std::make_unique<RecordingAudioBackend>());
     m_AudioBackendInstalled = false;
+    // The vibrator holds SDL devices, which go with SDL.
+    if (m_VibratorInstalled)
+        m_Engine->SetVibrator(std::make_unique<RecordingVibrator>());
+    m_VibratorInstalled = false;
     m_Pointer.reset();
     m_Engine = nullptr;
 }
@@ -151,11 +160,8 @@ void SdlHost::InstallAudioBackend(Engine& engine) {
     // Without a device the engine keeps its recording backend, which plays nothing.
     if (!m_Audio.isOpen())
         return;
-    // MIXER BACKEND PLUGS IN HERE: once the SDL_mixer AudioBackend exists, install it over the
-    // device opened in Attach:
-    //     engine.SetAudio(std::make_unique<MixerAudioBackend>(m_Audio));
-    //     m_AudioBackendInstalled = true;
-    (void)engine;
+    engine.SetAudio(std::make_unique<SdlMixerAudioBackend>(m_Audio));
+    m_AudioBackendInstalled = true;
 }
 
 void SdlHost::RefreshViewSize(Engine* engine) {

@@ -47,11 +47,11 @@ public:
     void Close();
     const std::string& error() const { return m_Error; }
 
-    // Connects an engine: its screen follows the drawable, the window's input goes to it, and the
-    // audio device is opened and its backend installed.
+    // Connects an engine: its screen follows the drawable, the window's input goes to it, the audio
+    // device is opened with the SDL_mixer backend installed over it, and the SDL vibrator installed.
     void Attach(Engine& engine);
-    // Hands the engine back its silent recording audio backend, so that nothing it holds refers
-    // to the device any more.
+    // Hands the engine back silent recording audio and vibrator backends, so that nothing it holds
+    // refers to the devices any more.
     void Detach();
     Engine* attached() const { return m_Engine; }
 
@@ -92,6 +92,7 @@ private:
     SdlAudioDevice m_Audio;
     Engine* m_Engine = nullptr;
     bool m_AudioBackendInstalled = false;
+    bool m_VibratorInstalled = false;
     std::unique_ptr<PointerMapper> m_Pointer;
     Screenshot m_LastFrame;
     std::string m_Error;

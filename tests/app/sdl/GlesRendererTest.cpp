@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "WindowFixture.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
@@ -70,24 +72,52 @@ INSTANTIATE_TEST_SUITE_P(
     Cameras, GlesRendererClearTest,
     testing::Values(ClearCase{"NoCamera", [] {}, GlesRenderer::kDefaultBackground},
                     ClearCase{"SolidColor", [] { AddCamera(kRose); }, kRose},
-                    // No sky is drawn yet; the background colour stands in for it.
-                    ClearCase{"Skybox", [] { AddCamera(kRose, true, Camera::ClearFlags::Skybox); }, kRose},
-                    ClearCase{"UntaggedCameraIsNotMain", [] { AddCamera(kRose, false); },
-                              GlesRenderer::kDefaultBackground},
+                    // Every camera draws, the main one or not.
+                    ClearCase{"UntaggedCameraDrawsToo", [] { AddCamera(kRose, false); }, kRose},
                     ClearCase{"DisabledMainCamera", [] { AddCamera(kRose)->setEnabled(false); },
                               GlesRenderer::kDefaultBackground},
                     ClearCase{"InactiveMainCamera", [] { AddCamera(kRose)->sceneObject().SetActive(false); },
                               GlesRenderer::kDefaultBackground},
-                    ClearCase{"FirstMainCameraWins",
+                    // Of cameras at one depth the later-made draws last, over the others.
+                    ClearCase{"LaterCameraOfEqualDepthDrawsOver",
                               [] {
                                   AddCamera(kRose);
-                                  AddCamera(kGrass);
+                                  AddCamera(kGrass, false);
+                              },
+                              kGrass},
+                    ClearCase{"DeeperCameraDrawsOver",
+                              [] {
+                                  AddCamera(kRose)->setDepth(5.0f);
+                                  AddCamera(kGrass)->setDepth(-1.0f);
                               },
                               kRose},
                     // The camera's alpha does not make the screen see-through.
                     ClearCase{"TranslucentBackgroundIsOpaque", [] { AddCamera(Vec4(Vec3(kGrass), 0.25f)); },
                               kGrass}),
     [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(GlesRendererTest, SkyboxIsASoftVerticalGradientOfTheBackground) {
+    AddCamera(kRose, true, Camera::ClearFlags::Skybox);
+    Step();
+    host().CaptureFrame();
+    const Screenshot& frame = host().lastFrame();
+    auto brightness = [&](int y) {
+        const uint32_t p = frame.PixelAt(frame.width() / 2, y);
+        return static_cast<int>((p >> 24) & 0xFF) + static_cast<int>((p >> 16) & 0xFF) +
+               static_cast<int>((p >> 8) & 0xFF);
+    };
+    const int rose = static_cast<int>(std::lround((kRose.x + kRose.y + kRose.z) * 255.0f));
+    const int top = brightness(0);
+    const int middle = brightness(frame.height() / 2);
+    const int bottom = brightness(frame.height() - 1);
+    EXPECT_GT(top, middle);
+    EXPECT_GT(middle, bottom);
+    // Soft: the middle of the screen is near the background colour, the ends not far from it.
+    EXPECT_NEAR(middle, rose, 30);
+    EXPECT_LT(top - bottom, 160);
+    // Rows are level: the gradient runs only from top to bottom.
+    EXPECT_EQ(frame.PixelAt(0, frame.height() / 3), frame.PixelAt(frame.width() - 1, frame.height() / 3));
+}
 
 class GlesRendererKeepTest : public GlesRendererTest,
                              public testing::WithParamInterface<Camera::ClearFlags> {};

@@ -8,15 +8,15 @@ namespace ym::test {
 std::unique_ptr<SdlHost> WindowTest::s_Host;
 std::string WindowTest::s_Error;
 
-void WindowTest::SetUpTestSuite() {
+void WindowTest::OpenWindow(int width, int height) {
     // Set here as well as by ctest, so that the binary also runs on its own; the caller's choice wins.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 0);
     s_Host = std::make_unique<SdlHost>();
     SdlHost::Options options;
-    options.width = kWidth;
-    options.height = kHeight;
+    options.width = width;
+    options.height = height;
     if (s_Host->Open(options) != SdlHost::OpenResult::Ok) {
         s_Error = s_Host->error();
         s_Host.reset();

@@ -17,8 +17,11 @@ protected:
     static constexpr int kWidth = 64;
     static constexpr int kHeight = 96;
 
-    static void SetUpTestSuite();
+    static void SetUpTestSuite() { OpenWindow(kWidth, kHeight); }
     static void TearDownTestSuite();
+    // Opens the suite's window at another size; a fixture that wants one calls it from its own
+    // SetUpTestSuite.
+    static void OpenWindow(int width, int height);
     void SetUp() override;
     void TearDown() override;
 
