@@ -30,6 +30,8 @@ void GameSetup::RegisterAnimationEvents() {
 
 void GameSetup::Install(Engine& engine) {
     RegisterAnimationEvents();
+    // The game runs at 60 frames a second from the start (each level sets it again as it starts).
+    engine.time().targetFrameRate = 60;
     // A new engine brings a new store: the profile is read from it on first use.
     User::Reset();
     YardPrefabs::Register(engine.resources());

@@ -31,6 +31,7 @@
 #include "platform/scene/AsyncOperation.h"
 #include "railcar/Locomotive.h"
 #include "railcar/Railcar.h"
+#include "runner/ScriptTargets.h"
 #include "runner/SimReport.h"
 #include "track/RailBranch.h"
 #include "track/SupportRails.h"
@@ -109,25 +110,6 @@ bool ScriptRunner::Start(std::string& error) {
     return true;
 }
 
-bool ScriptRunner::TapWidget(Component* widget, const std::string& what, std::string& error) {
-    if (!widget || !widget->sceneObject().activeInHierarchy()) {
-        error = "no " + what + " to tap";
-        return false;
-    }
-    const Canvas* canvas = widget->sceneObject().GetComponentInParent<Canvas>();
-    const RectTransform* rect = widget->GetComponent<RectTransform>();
-    if (!canvas || !rect) {
-        error = what + " is not on a canvas";
-        return false;
-    }
-    Vec3 centre(0.0f);
-    for (const Vec3& corner : rect->worldCorners()) centre += corner * 0.25f;
-    const Vec3 screen = canvas->WorldToScreenPoint(centre);
-    m_Engine.input().QueueTap(Vec2(screen.x, screen.y));
-    Step();
-    return true;
-}
-
 bool ScriptRunner::Run(const Script& script, std::string& error) {
     for (const ScriptAction& action : script)
         if (!RunAction(action, error)) return false;
@@ -136,10 +118,6 @@ bool ScriptRunner::Run(const Script& script, std::string& error) {
 
 bool ScriptRunner::RunAction(const ScriptAction& action, std::string& error) {
     switch (action.kind) {
-        case ScriptAction::Kind::Tap:
-            return TapAt(action.target, false, error);
-        case ScriptAction::Kind::TapLocomotive:
-            return TapAt(action.target, true, error);
         case ScriptAction::Kind::Wait:
             Wait(action.seconds);
             return true;
@@ -150,66 +128,15 @@ bool ScriptRunner::RunAction(const ScriptAction& action, std::string& error) {
             m_Engine.input().QueueBackKey();
             Step();
             return true;
-        case ScriptAction::Kind::Retry:
-            return TapWidget(FindFirst<RetryButton>(), "retry button", error);
-        case ScriptAction::Kind::TapGift:
-            return TapWidget(FindFirst<GiftButton>(), "gift button", error);
-        case ScriptAction::Kind::ClaimGift: {
-            Gift* gift = FindFirst<Gift>();
-            SceneObject* claim = gift ? gift->sceneObject().FindChild("Card/Claim") : nullptr;
-            return TapWidget(claim ? claim->GetComponent<Button>() : nullptr, "gift screen", error);
-        }
-        case ScriptAction::Kind::Booster: {
-            Component* button = nullptr;
-            if (action.target == "undo") button = FindFirst<SupportUndoButton>();
-            if (action.target == "rail") button = FindFirst<SupportRailButton>();
-            if (action.target == "swap") button = FindFirst<SupportSwapButton>();
-            if (action.target == "unlock") button = FindFirst<SupportUnlockButton>();
-            return TapWidget(button, action.target + " booster", error);
+        default: {
+            // Every other action is a real tap, at the screen point where its target shows.
+            Vec2 point;
+            if (!ScriptTargets::TapPoint(action, point, error)) return false;
+            m_Engine.input().QueueTap(point);
+            Step();
+            return true;
         }
     }
-    return true;
-}
-
-RailBranch* ScriptRunner::FindBranch(const std::string& id) const {
-    // The extra-rail booster's pieces are "piece1", "piece2" ... in the order they were placed.
-    if (id.rfind("piece", 0) == 0) {
-        const std::vector<SupportRails*> pieces = FindAll<SupportRails>();
-        const int n = std::atoi(id.c_str() + 5);
-        return n >= 1 && n <= static_cast<int>(pieces.size()) ? pieces[static_cast<std::size_t>(n - 1)]->railBranch()
-                                                               : nullptr;
-    }
-    LevelInfo* info = level();
-    return info ? info->FindSiding(id) : nullptr;
-}
-
-bool ScriptRunner::TapAt(const std::string& siding, bool locomotive, std::string& error) {
-    RailBranch* branch = FindBranch(siding);
-    if (!branch) {
-        error = "no siding \"" + siding + "\" in the level";
-        return false;
-    }
-    const BoxCollider* box = nullptr;
-    if (locomotive) {
-        Locomotive* loco = branch->locomotive();
-        if (!loco) {
-            error = "siding \"" + siding + "\" has no locomotive";
-            return false;
-        }
-        box = loco->GetComponent<BoxCollider>();
-    } else {
-        box = branch->GetComponent<BoxCollider>();
-    }
-    Camera* camera = Camera::main();
-    if (!box || !camera) {
-        error = "nothing to tap on for \"" + siding + "\"";
-        return false;
-    }
-    // A real tap: at the point of the screen where the target shows, through the engine's input.
-    const Vec3 screen = camera->WorldToScreenPoint(box->bounds().center());
-    m_Engine.input().QueueTap(Vec2(screen.x, screen.y));
-    Step();
-    return true;
 }
 
 void ScriptRunner::Wait(double seconds) {
@@ -219,26 +146,7 @@ void ScriptRunner::Wait(double seconds) {
     while (m_Engine.time().time < end && m_Engine.time().unscaledTime < realEnd) Step();
 }
 
-bool ScriptRunner::IsIdle() const {
-    for (Railcar* railcar : FindAll<Railcar>())
-        if (railcar->state() != Railcar::State::STOP) return false;
-    for (Locomotive* locomotive : FindAll<Locomotive>())
-        if (locomotive->state() != Locomotive::State::IDLE) return false;
-    for (Passenger* passenger : FindAll<Passenger>())
-        if (passenger->state() == Passenger::State::Walk || passenger->state() == Passenger::State::GiveMoney) return false;
-    for (Money* coin : FindAll<Money>())
-        if (coin->state() == Money::State::Flying) return false;
-    for (RailcarKey* key : FindAll<RailcarKey>())
-        if (key->state() == RailcarKey::State::Fly && key->railcarLock()) return false;
-    for (GiftItem* item : FindAll<GiftItem>())
-        if (item->state() == GiftItem::State::Flying) return false;
-    // Screen transitions on real time (the scene shield uncovering the view, a screen's show clip).
-    for (UnscaledAnimation* player : FindAll<UnscaledAnimation>()) {
-        const AnimationState* state = player->currentState();
-        if (player->isPlaying() && (!state || state->wrapMode() != WrapMode::Loop)) return false;
-    }
-    return m_Engine.routines().runningCount() == 0;
-}
+bool ScriptRunner::IsIdle() const { return ScriptTargets::IsYardIdle(m_Engine); }
 
 bool ScriptRunner::WaitIdle(double limitSeconds) {
     const double end = m_Engine.time().unscaledTime + limitSeconds;

@@ -45,13 +45,8 @@ public:
     nlohmann::ordered_json Report() const;
 
     LevelInfo* level() const;
-    // A level siding by id, or a booster piece's siding by "piece1", "piece2" ...
-    RailBranch* FindBranch(const std::string& id) const;
 
 private:
-    bool TapAt(const std::string& siding, bool locomotive, std::string& error);
-    // A real tap on a UI widget, at the screen point where it shows.
-    bool TapWidget(Component* widget, const std::string& what, std::string& error);
     bool StepUntilLevelReady(double limitSeconds);
     void Step();
 

@@ -6,18 +6,37 @@
 #include <string>
 #include <string_view>
 
-#include "app/yardmaster/StartupScene.h"
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "game/GameSetup.h"
+#include "game/Settings.h"
+#include "game/User.h"
 #include "platform/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/services/Log.h"
+#include "platform/storage/FileKeyValueStore.h"
+#include "platform/storage/MemoryKeyValueStore.h"
+#include "platform/sdl/SdlPaths.h"
+#include "runner/Script.h"
+#include "runner/ScriptPlayer.h"
 #include "platform/sdl/GlesRenderer.h"
 #include "platform/sdl/SdlHost.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: yardmaster [--size WxH] [--frames N] [--screenshot FILE] [--help]\n"
+    "usage: yardmaster [--level N] [--script FILE] [--size WxH] [--frames N] [--screenshot FILE] [--fps]\n"
+    "                  [--help]\n"
+    "  --level N          play level N without touching the saved profile\n"
+    "  --script FILE      play a yardmaster-sim script of actions in the window\n"
     "  --size WxH         window size in screen points (default 450x1000)\n"
     "  --frames N         quit after N frames\n"
     "  --screenshot FILE  write the last frame shown to FILE as a PNG\n"
+    "  --fps              show the frames per second\n"
     "  --help             show this help and quit\n";
 
 struct Options {
@@ -25,6 +44,9 @@ struct Options {
     int height = 1000;
     int64_t frames = 0;  // 0: until the window closes
     std::string screenshot;
+    std::string script;
+    int64_t level = 0;  // 0: the saved profile's level
+    bool fps = false;
     bool help = false;
 };
 
@@ -59,7 +81,11 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.help = true;
             continue;
         }
-        if (arg != "--size" && arg != "--frames" && arg != "--screenshot") {
+        if (arg == "--fps") {
+            options.fps = true;
+            continue;
+        }
+        if (arg != "--size" && arg != "--frames" && arg != "--screenshot" && arg != "--level" && arg != "--script") {
             error = "unknown option '" + std::string(arg) + "'";
             return false;
         }
@@ -76,6 +102,17 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             error = "bad --frames '" + std::string(value) + "' (expected a whole number above 0)";
             return false;
         }
+        if (arg == "--level" && !ParseCount(value, 1, 100000, options.level)) {
+            error = "bad --level '" + std::string(value) + "' (expected a level number from 1)";
+            return false;
+        }
+        if (arg == "--script") {
+            if (value.empty()) {
+                error = "--script needs a file name";
+                return false;
+            }
+            options.script = value;
+        }
         if (arg == "--screenshot") {
             if (value.empty()) {
                 error = "--screenshot needs a file name";
@@ -87,13 +124,53 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     return true;
 }
 
-// The scene the game starts in; the game's own start-up scene replaces this registration.
-void RegisterStartupScene(ym::Engine& engine) {
-    engine.scenes().RegisterScene(ym::kStartupSceneName, ym::BuildStartupScene);
-    engine.scenes().LoadSceneAsync(ym::kStartupSceneName, ym::LoadSceneMode::Single);
+// The store that holds the profile: a file in the player's data folder, or, with --level, a copy
+// in memory, so that playing a chosen level leaves the saved profile as it was.
+std::unique_ptr<ym::KeyValueStore> MakeStore(const Options& options) {
+    const std::filesystem::path folder = ym::SdlPaths::UserDataFolder();
+    std::unique_ptr<ym::KeyValueStore> saved;
+    if (!folder.empty()) {
+        saved = std::make_unique<ym::FileKeyValueStore>(folder / "profile.json");
+    } else {
+        ym::Log::Warning("no folder for the player's data: progress is kept for this run only");
+        saved = std::make_unique<ym::MemoryKeyValueStore>();
+    }
+    if (options.level <= 0) return saved;
+    auto copy = std::make_unique<ym::MemoryKeyValueStore>();
+    for (const char* key : {ym::User::kKey, ym::Settings::kKey})
+        if (saved->HasKey(key)) copy->SetString(key, saved->GetString(key));
+    return copy;
+}
+
+// The game starts in its start-up scene, whose Main loads the profile's level.
+void StartGame(ym::Engine& engine, const Options& options, const ym::Script* script) {
+    engine.SetStore(MakeStore(options));
+    ym::GameSetup::Install(engine);
+    if (options.level > 0) ym::User::data().level = static_cast<int32_t>(options.level);
+    if (script) {
+        auto* player = ym::SceneObject::Create("Script")->AddComponent<ym::ScriptPlayer>();
+        player->m_Script = *script;
+    }
+    engine.scenes().LoadSceneAsync(ym::GameSetup::kStartupScene, ym::LoadSceneMode::Single);
 }
 
 int Run(const Options& options) {
+    std::optional<ym::Script> script;
+    if (!options.script.empty()) {
+        std::ifstream in(options.script, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string error;
+        if (!in) {
+            std::fprintf(stderr, "yardmaster: %s: cannot be read\n", options.script.c_str());
+            return 2;
+        }
+        script = ym::ParseScript(text.str(), options.script, error);
+        if (!script) {
+            std::fprintf(stderr, "yardmaster: %s\n", error.c_str());
+            return 2;
+        }
+    }
     ym::Engine engine;
     ym::SdlHost host;
     ym::SdlHost::Options window;
@@ -120,7 +197,8 @@ int Run(const Options& options) {
     engine.SetRenderer(&renderer);
     host.Attach(engine);
     host.setCaptureFrames(!options.screenshot.empty());
-    RegisterStartupScene(engine);
+    renderer.setShowFps(options.fps);
+    StartGame(engine, options, script ? &*script : nullptr);
 
     host.Run(options.frames);
 

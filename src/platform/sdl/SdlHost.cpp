@@ -215,6 +215,8 @@ int64_t SdlHost::Run(int64_t maxFrames) {
             break;
         WaitForTargetFrameRate(engine, start);
     }
+    // The window closes or the run ends: the last moment to save.
+    engine.applicationPausing.Invoke();
     return frames;
 }
 
@@ -228,6 +230,12 @@ void SdlHost::HandleEvent(const SDL_Event& event, Engine& engine) {
     switch (event.type) {
         case SDL_QUIT:
             m_QuitRequested = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_TERMINATING:
+        case SDL_APP_LOWMEMORY:
+            // A phone may stop the game at any moment from here on: what matters is saved now.
+            engine.applicationPausing.Invoke();
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE)

@@ -11,7 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "app/yardmaster/StartupScene.h"
+#include <fstream>
+#include <set>
+
+#include "common/ElementColor.h"
+#include "game/GameSetup.h"
+#include "level/YardArt.h"
+#include "platform/Engine.h"
+#include "platform/core/Find.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "railcar/Railcar.h"
+#include "runner/Script.h"
+#include "runner/ScriptRunner.h"
+#include "track/RailBranch.h"
 
 namespace ym {
 namespace {
@@ -36,6 +49,8 @@ Result RunGame(const std::vector<std::string>& args, const std::vector<std::stri
     std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" env";
     for (const std::string& name : unset)
         command.append(" -u ").append(name);
+    // The player's data folder goes to a temporary place: tests never touch a real profile.
+    command += " XDG_DATA_HOME=" + Quote(testing::TempDir() + "yardmaster-data");
     for (const char* variable :
          {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "MESA_GLES_VERSION_OVERRIDE=3.0"}) {
         const std::string name = std::string(variable).substr(0, std::string(variable).find('='));
@@ -62,58 +77,94 @@ std::filesystem::path TempPng(const std::string& stem) {
     return std::filesystem::path(testing::TempDir()) / (stem + "-" + std::to_string(getpid()) + ".png");
 }
 
-struct ScreenshotCase {
-    const char* name;
-    std::vector<std::string> args;
-    int width;
-    int height;
-};
-
-class YardmasterScreenshotTest : public testing::TestWithParam<ScreenshotCase> {};
-
-TEST_P(YardmasterScreenshotTest, ShowsTheStartupSceneClearColourAtTheWindowSize) {
-    const ScreenshotCase& c = GetParam();
-    const std::filesystem::path png = TempPng(c.name);
-    std::filesystem::remove(png);
-    std::vector<std::string> args = c.args;
-    args.insert(args.end(), {"--frames", "30", "--screenshot", png.string()});
-
-    const Result run = RunGame(args);
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-
+struct Image {
     int width = 0;
     int height = 0;
-    int channels = 0;
-    unsigned char* pixels = stbi_load(png.c_str(), &width, &height, &channels, 3);
-    ASSERT_NE(pixels, nullptr) << "no readable PNG at " << png;
-    EXPECT_EQ(width, c.width);
-    EXPECT_EQ(height, c.height);
-    const int expected[3] = {static_cast<int>(std::lround(kStartupBackground.x * 255.0f)),
-                             static_cast<int>(std::lround(kStartupBackground.y * 255.0f)),
-                             static_cast<int>(std::lround(kStartupBackground.z * 255.0f))};
-    int wrong = 0;
-    std::string first;
-    for (int i = 0; i < width * height; ++i) {
-        const unsigned char* p = pixels + i * 3;
-        bool same = true;
-        for (int k = 0; k < 3; ++k)
-            same = same && std::abs(p[k] - expected[k]) <= 1;
-        if (!same && wrong++ == 0) {
-            std::ostringstream text;
-            text << "pixel (" << i % width << ", " << i / width << ") is " << int{p[0]} << " " << int{p[1]}
-                 << " " << int{p[2]};
-            first = text.str();
-        }
+    std::vector<unsigned char> rgb;
+
+    // The pixel at screen point (x, y), y up from the bottom as the engine counts it.
+    Vec3 At(float x, float y) const {
+        const int px = std::clamp(static_cast<int>(x), 0, width - 1);
+        const int py = std::clamp(height - 1 - static_cast<int>(y), 0, height - 1);
+        const unsigned char* p = &rgb[static_cast<std::size_t>((py * width + px) * 3)];
+        return Vec3(p[0], p[1], p[2]) / 255.0f;
     }
+};
+
+bool LoadPng(const std::filesystem::path& file, Image& image) {
+    int channels = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &image.width, &image.height, &channels, 3);
+    if (!pixels) return false;
+    image.rgb.assign(pixels, pixels + image.width * image.height * 3);
     stbi_image_free(pixels);
-    EXPECT_EQ(wrong, 0) << first;
+    return true;
+}
+
+constexpr const char* kScript = R"([{"tap": "A"}, {"tap": "D"}, {"waitIdle": true}])";
+
+// The game in its window plays a short script on a sample level; the picture must show the yard,
+// with each railcar where the same script leaves it when the level is played headless.
+TEST(YardmasterScreenshotTest, ShowsTheYardWithTheRailcarsWhereTheScriptLeftThem) {
+    const std::filesystem::path png = TempPng("yard");
+    const std::filesystem::path script = std::filesystem::path(testing::TempDir()) / "yardmaster-script.json";
+    std::ofstream(script) << kScript;
+    std::filesystem::remove(png);
+    const Result run = RunGame({"--level", "3", "--script", script.string(), "--size", "450x1000", "--frames", "240",
+                                "--screenshot", png.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    Image image;
+    ASSERT_TRUE(LoadPng(png, image)) << "no readable PNG at " << png;
+    ASSERT_EQ(image.width, 450);
+    ASSERT_EQ(image.height, 1000);
+
+    // Not blank: the picture holds many colours.
+    std::set<int> colours;
+    for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3 * 7)
+        colours.insert(image.rgb[i] >> 4 << 8 | image.rgb[i + 1] >> 4 << 4 | image.rgb[i + 2] >> 4);
+    EXPECT_GT(colours.size(), 40u);
+
+    // The same level and script headless, on a screen of the same size.
+    EngineOptions options;
+    options.screenWidth = 450;
+    options.screenHeight = 1000;
+    Engine engine(options);
+    engine.log().setEcho(false);
+    GameSetup::Install(engine);
+    ScriptRunner runner(engine, {});
+    std::string error;
+    ASSERT_TRUE(runner.LoadLevel("3", error)) << error;
+    const auto actions = ParseScript(kScript, "script", error);
+    ASSERT_TRUE(actions) << error;
+    ASSERT_TRUE(runner.Run(*actions, error)) << error;
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const Vec3 ground = Vec3(YardArt::Get().Ground()->color());
+    int checked = 0;
+    for (Railcar* railcar : FindAll<Railcar>()) {
+        // A corner of the railcar's roof, clear of the symbol in its middle.
+        const Vec3 screen = camera->WorldToScreenPoint(railcar->sceneObject().position() + Vec3(0.45f, 0.9f, 0.5f));
+        const Vec3 seen = image.At(screen.x, screen.y);
+        const Vec3 own = Vec3(ElementColorRgba(railcar->railcarColor()));
+        EXPECT_LT(glm::distance(seen, own), glm::distance(seen, ground))
+            << railcar->sceneObject().name() << " at (" << screen.x << ", " << screen.y << ") shows " << seen.x << " "
+            << seen.y << " " << seen.z;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 9);
+    RailBranch::ResetStatics();
     std::filesystem::remove(png);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, YardmasterScreenshotTest,
-                         testing::Values(ScreenshotCase{"default", {}, 450, 1000},
-                                         ScreenshotCase{"sized", {"--size", "240x400"}, 240, 400}),
-                         [](const auto& test) { return std::string(test.param.name); });
+TEST(YardmasterScreenshotTest, TheWindowSizeIsThePictureSize) {
+    const std::filesystem::path png = TempPng("sized");
+    const Result run = RunGame({"--level", "1", "--size", "240x400", "--frames", "5", "--screenshot", png.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    Image image;
+    ASSERT_TRUE(LoadPng(png, image));
+    EXPECT_EQ(image.width, 240);
+    EXPECT_EQ(image.height, 400);
+    std::filesystem::remove(png);
+}
 
 class YardmasterBadOptionTest : public testing::TestWithParam<std::vector<std::string>> {};
 

@@ -1,0 +1,145 @@
+#include "runner/ScriptTargets.h"
+
+#include <cstdlib>
+
+#include "boosters/SupportRailButton.h"
+#include "boosters/SupportSwapButton.h"
+#include "boosters/SupportUndoButton.h"
+#include "boosters/SupportUnlockButton.h"
+#include "elements/Money.h"
+#include "elements/Passenger.h"
+#include "elements/RailcarKey.h"
+#include "hud/Gift.h"
+#include "hud/GiftButton.h"
+#include "hud/GiftItem.h"
+#include "hud/RetryButton.h"
+#include "level/LevelInfo.h"
+#include "platform/Engine.h"
+#include "platform/animation/AnimationState.h"
+#include "platform/core/Find.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "railcar/Locomotive.h"
+#include "railcar/Railcar.h"
+#include "screens/UnscaledAnimation.h"
+#include "track/RailBranch.h"
+#include "track/SupportRails.h"
+
+namespace ym {
+
+namespace {
+
+bool WidgetPoint(Component* widget, const std::string& what, Vec2& point, std::string& error) {
+    if (!widget || !widget->sceneObject().activeInHierarchy()) {
+        error = "no " + what + " to tap";
+        return false;
+    }
+    const Canvas* canvas = widget->sceneObject().GetComponentInParent<Canvas>();
+    const RectTransform* rect = widget->GetComponent<RectTransform>();
+    if (!canvas || !rect) {
+        error = what + " is not on a canvas";
+        return false;
+    }
+    Vec3 centre(0.0f);
+    for (const Vec3& corner : rect->worldCorners()) centre += corner * 0.25f;
+    const Vec3 screen = canvas->WorldToScreenPoint(centre);
+    point = {screen.x, screen.y};
+    return true;
+}
+
+bool YardPoint(const std::string& siding, bool locomotive, Vec2& point, std::string& error) {
+    RailBranch* branch = ScriptTargets::FindBranch(siding);
+    if (!branch) {
+        error = "no siding \"" + siding + "\" in the level";
+        return false;
+    }
+    const BoxCollider* box = nullptr;
+    if (locomotive) {
+        Locomotive* loco = branch->locomotive();
+        if (!loco) {
+            error = "siding \"" + siding + "\" has no locomotive";
+            return false;
+        }
+        box = loco->GetComponent<BoxCollider>();
+    } else {
+        box = branch->GetComponent<BoxCollider>();
+    }
+    Camera* camera = Camera::main();
+    if (!box || !camera) {
+        error = "nothing to tap on for \"" + siding + "\"";
+        return false;
+    }
+    const Vec3 screen = camera->WorldToScreenPoint(box->bounds().center());
+    point = {screen.x, screen.y};
+    return true;
+}
+
+}  // namespace
+
+RailBranch* ScriptTargets::FindBranch(const std::string& id) {
+    // The extra-rail booster's pieces are "piece1", "piece2" ... in the order they were placed.
+    if (id.rfind("piece", 0) == 0) {
+        const std::vector<SupportRails*> pieces = FindAll<SupportRails>();
+        const int n = std::atoi(id.c_str() + 5);
+        return n >= 1 && n <= static_cast<int>(pieces.size()) ? pieces[static_cast<std::size_t>(n - 1)]->railBranch()
+                                                               : nullptr;
+    }
+    LevelInfo* info = FindFirst<LevelInfo>();
+    return info ? info->FindSiding(id) : nullptr;
+}
+
+bool ScriptTargets::TapPoint(const ScriptAction& action, Vec2& point, std::string& error) {
+    switch (action.kind) {
+        case ScriptAction::Kind::Tap:
+            return YardPoint(action.target, false, point, error);
+        case ScriptAction::Kind::TapLocomotive:
+            return YardPoint(action.target, true, point, error);
+        case ScriptAction::Kind::Retry:
+            return WidgetPoint(FindFirst<RetryButton>(), "retry button", point, error);
+        case ScriptAction::Kind::TapGift:
+            return WidgetPoint(FindFirst<GiftButton>(), "gift button", point, error);
+        case ScriptAction::Kind::ClaimGift: {
+            Gift* gift = FindFirst<Gift>();
+            SceneObject* claim = gift ? gift->sceneObject().FindChild("Card/Claim") : nullptr;
+            return WidgetPoint(claim ? claim->GetComponent<Button>() : nullptr, "gift screen", point, error);
+        }
+        case ScriptAction::Kind::Booster: {
+            Component* button = nullptr;
+            if (action.target == "undo") button = FindFirst<SupportUndoButton>();
+            if (action.target == "rail") button = FindFirst<SupportRailButton>();
+            if (action.target == "swap") button = FindFirst<SupportSwapButton>();
+            if (action.target == "unlock") button = FindFirst<SupportUnlockButton>();
+            return WidgetPoint(button, action.target + " booster", point, error);
+        }
+        default:
+            error = "the action taps nothing";
+            return false;
+    }
+}
+
+bool ScriptTargets::IsYardIdle(Engine& engine) {
+    for (Railcar* railcar : FindAll<Railcar>())
+        if (railcar->state() != Railcar::State::STOP) return false;
+    for (Locomotive* locomotive : FindAll<Locomotive>())
+        if (locomotive->state() != Locomotive::State::IDLE) return false;
+    for (Passenger* passenger : FindAll<Passenger>())
+        if (passenger->state() == Passenger::State::Walk || passenger->state() == Passenger::State::GiveMoney) return false;
+    for (Money* coin : FindAll<Money>())
+        if (coin->state() == Money::State::Flying) return false;
+    for (RailcarKey* key : FindAll<RailcarKey>())
+        if (key->state() == RailcarKey::State::Fly && key->railcarLock()) return false;
+    for (GiftItem* item : FindAll<GiftItem>())
+        if (item->state() == GiftItem::State::Flying) return false;
+    // Screen transitions on real time (the scene shield uncovering the view, a screen's show clip).
+    for (UnscaledAnimation* player : FindAll<UnscaledAnimation>()) {
+        const AnimationState* state = player->currentState();
+        if (player->isPlaying() && (!state || state->wrapMode() != WrapMode::Loop)) return false;
+    }
+    return engine.routines().runningCount() == 0;
+}
+
+}  // namespace ym
