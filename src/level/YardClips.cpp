@@ -14,10 +14,13 @@ using ClipRef = std::shared_ptr<AnimationClip>;
 
 ClipRef Bump(const char* name, float push) {
     auto clip = std::make_shared<AnimationClip>(name);
-    clip->AddTrack("Body", "localPosition.z",
-                   {{0.0f, 0.0f}, {0.08f, push, Interp::Smooth}, {0.22f, -push * 0.3f, Interp::Smooth}, {0.32f, 0.0f}});
+    clip->AddTrack(
+        "Body", "localPosition.z",
+        {{0.0f, 0.0f}, {0.08f, push, Interp::Smooth}, {0.22f, -push * 0.3f, Interp::Smooth}, {0.32f, 0.0f}});
     clip->AddTrack("Body", "localRotation.x",
-                   {{0.0f, 0.0f}, {0.08f, -push * 20.0f, Interp::Smooth}, {0.22f, push * 6.0f, Interp::Smooth},
+                   {{0.0f, 0.0f},
+                    {0.08f, -push * 20.0f, Interp::Smooth},
+                    {0.22f, push * 6.0f, Interp::Smooth},
                     {0.32f, 0.0f}});
     return clip;
 }
@@ -29,19 +32,22 @@ std::map<std::string, ClipRef> MakeAll() {
     idle->setWrapMode(WrapMode::Loop);
     idle->AddTrack("Body", "localPosition.y",
                    {{0.0f, 0.0f}, {0.3f, 0.06f, Interp::Smooth}, {0.6f, 0.0f, Interp::Smooth}});
-    idle->AddTrack("Body", "localRotation.z",
-                   {{0.0f, 0.0f}, {0.15f, 1.5f, Interp::Smooth}, {0.45f, -1.5f, Interp::Smooth}, {0.6f, 0.0f}});
+    idle->AddTrack(
+        "Body", "localRotation.z",
+        {{0.0f, 0.0f}, {0.15f, 1.5f, Interp::Smooth}, {0.45f, -1.5f, Interp::Smooth}, {0.6f, 0.0f}});
     clips[idle->name()] = idle;
 
-    for (auto [name, push] : {std::pair{"Railcar huc ve phia truoc", 0.16f}, std::pair{"Railcar huc ve phia sau", -0.16f},
-                              std::pair{"Railcar huc ve phia truoc no effect", 0.07f},
-                              std::pair{"Railcar huc ve phia sau no effect", -0.07f}})
+    for (auto [name, push] :
+         {std::pair{"Railcar huc ve phia truoc", 0.16f}, std::pair{"Railcar huc ve phia sau", -0.16f},
+          std::pair{"Railcar huc ve phia truoc no effect", 0.07f},
+          std::pair{"Railcar huc ve phia sau no effect", -0.07f}})
         clips[name] = Bump(name, push);
 
     // The reveal or unlock: a pop that shows the railcar's colour and drops its chains halfway.
     auto unlock = std::make_shared<AnimationClip>("Railcar unlock effect");
     unlock->AddTrack("Body", "localScale",
-                     {{0.0f, Vec3(1.0f)}, {0.15f, Vec3(1.18f, 1.25f, 1.18f), Interp::Smooth},
+                     {{0.0f, Vec3(1.0f)},
+                      {0.15f, Vec3(1.18f, 1.25f, 1.18f), Interp::Smooth},
                       {0.4f, Vec3(1.0f), Interp::Smooth}});
     unlock->AddTrack("Chains", "active", {{0.0f, 0.0f, Interp::Constant}});
     unlock->AddEvent(0.15f, "OnUnlockEvent");
@@ -52,18 +58,21 @@ std::map<std::string, ClipRef> MakeAll() {
         auto flash = std::make_shared<AnimationClip>(name);
         Vec4 clear = color;
         clear.w = 0.0f;
-        flash->AddTrack("", "material.color", {{0.0f, clear}, {0.08f, color}, {0.45f, clear, Interp::Smooth}});
+        flash->AddTrack("", "material.color",
+                        {{0.0f, clear}, {0.08f, color}, {0.45f, clear, Interp::Smooth}});
         clips[name] = flash;
     }
 
     auto spawn = std::make_shared<AnimationClip>("Rail Spawn");
-    spawn->AddTrack("Model", "localScale",
-                    {{0.0f, Vec3(0.0f)}, {0.25f, Vec3(1.1f), Interp::Smooth}, {0.35f, Vec3(1.0f), Interp::Smooth}});
+    spawn->AddTrack(
+        "Model", "localScale",
+        {{0.0f, Vec3(0.0f)}, {0.25f, Vec3(1.1f), Interp::Smooth}, {0.35f, Vec3(1.0f), Interp::Smooth}});
     clips[spawn->name()] = spawn;
 
     auto run = std::make_shared<AnimationClip>(YardClips::kLocomotiveRun);
     run->setWrapMode(WrapMode::Loop);
-    run->AddTrack("Body", "localPosition.y", {{0.0f, 0.0f}, {0.15f, 0.05f, Interp::Smooth}, {0.3f, 0.0f, Interp::Smooth}});
+    run->AddTrack("Body", "localPosition.y",
+                  {{0.0f, 0.0f}, {0.15f, 0.05f, Interp::Smooth}, {0.3f, 0.0f, Interp::Smooth}});
     clips[run->name()] = run;
     return clips;
 }
@@ -99,6 +108,22 @@ void YardClips::AddAreaClips(Animation& animation) {
 void YardClips::AddRailClips(Animation& animation) {
     AddNamed(animation, {"Rail Spawn"});
     animation.setPlayAutomatically(false);
+}
+
+void YardClips::AddQuestionMarkClip(Animation& animation) {
+    static const auto bob = [] {
+        auto c = std::make_shared<AnimationClip>("Question mark bob");
+        c->setWrapMode(WrapMode::Loop);
+        const float y = kQuestionMarkHeight;
+        c->AddTrack("", "localPosition.y",
+                    {{0.0f, y, Interp::Smooth}, {0.8f, y + 0.1f, Interp::Smooth}, {1.6f, y, Interp::Smooth}});
+        c->AddTrack(
+            "", "localRotation.y",
+            {{0.0f, -12.0f, Interp::Smooth}, {0.8f, 12.0f, Interp::Smooth}, {1.6f, -12.0f, Interp::Smooth}});
+        return std::shared_ptr<const AnimationClip>(c);
+    }();
+    animation.setClip(bob);
+    animation.setPlayAutomatically(true);
 }
 
 void YardClips::AddLocomotiveClips(Animation& animation) {
