@@ -1,6 +1,7 @@
 // yardmaster: the game in a window.
 
 #include <charconv>
+#include <cstdlib>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -15,6 +16,8 @@
 #include "game/GameSetup.h"
 #include "game/Settings.h"
 #include "game/User.h"
+#include "level/LevelCatalog.h"
+#include "level/LevelParser.h"
 #include "platform/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/services/Log.h"
@@ -29,12 +32,15 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: yardmaster [--level N] [--script FILE] [--size WxH] [--frames N] [--screenshot FILE] [--fps]\n"
-    "                  [--help]\n"
+    "usage: yardmaster [--level N|FILE] [--script FILE] [--size WxH] [--frames N] [--dt SECONDS]\n"
+    "                  [--screenshot FILE] [--fps] [--help]\n"
     "  --level N          play level N without touching the saved profile\n"
+    "  --level FILE       play the level file FILE (as level 1) without touching the saved profile\n"
     "  --script FILE      play a yardmaster-sim script of actions in the window\n"
     "  --size WxH         window size in screen points (default 450x1000)\n"
     "  --frames N         quit after N frames\n"
+    "  --dt SECONDS       step every frame by SECONDS of game time instead of the clock's (the same\n"
+    "                     frames then show the same moments, for screenshots)\n"
     "  --screenshot FILE  write the last frame shown to FILE as a PNG\n"
     "  --fps              show the frames per second\n"
     "  --help             show this help and quit\n";
@@ -46,6 +52,8 @@ struct Options {
     std::string screenshot;
     std::string script;
     int64_t level = 0;  // 0: the saved profile's level
+    std::string levelFile;  // a level file played as level 1
+    float dt = 0.0f;        // 0: the clock's
     bool fps = false;
     bool help = false;
 };
@@ -85,7 +93,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.fps = true;
             continue;
         }
-        if (arg != "--size" && arg != "--frames" && arg != "--screenshot" && arg != "--level" && arg != "--script") {
+        if (arg != "--size" && arg != "--frames" && arg != "--screenshot" && arg != "--level" && arg != "--script" &&
+            arg != "--dt") {
             error = "unknown option '" + std::string(arg) + "'";
             return false;
         }
@@ -103,8 +112,23 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             return false;
         }
         if (arg == "--level" && !ParseCount(value, 1, 100000, options.level)) {
-            error = "bad --level '" + std::string(value) + "' (expected a level number from 1)";
-            return false;
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(std::string(value), ec)) {
+                error = "bad --level '" + std::string(value) + "' (expected a level number from 1 or a level file)";
+                return false;
+            }
+            options.levelFile = value;
+            options.level = 1;
+        }
+        if (arg == "--dt") {
+            const std::string text(value);
+            char* end = nullptr;
+            const double seconds = std::strtod(text.c_str(), &end);
+            if (text.empty() || end != text.c_str() + text.size() || !(seconds > 0.0) || seconds > 0.1) {
+                error = "bad --dt '" + text + "' (expected seconds above 0, at most 0.1)";
+                return false;
+            }
+            options.dt = static_cast<float>(seconds);
         }
         if (arg == "--script") {
             if (value.empty()) {
@@ -146,6 +170,7 @@ std::unique_ptr<ym::KeyValueStore> MakeStore(const Options& options) {
 void StartGame(ym::Engine& engine, const Options& options, const ym::Script* script) {
     engine.SetStore(MakeStore(options));
     ym::GameSetup::Install(engine);
+    if (!options.levelFile.empty()) ym::LevelCatalog::RegisterFile(engine.scenes(), "Level_1", options.levelFile);
     if (options.level > 0) ym::User::data().level = static_cast<int32_t>(options.level);
     if (script) {
         auto* player = ym::SceneObject::Create("Script")->AddComponent<ym::ScriptPlayer>();
@@ -167,6 +192,14 @@ int Run(const Options& options) {
         }
         script = ym::ParseScript(text.str(), options.script, error);
         if (!script) {
+            std::fprintf(stderr, "yardmaster: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (!options.levelFile.empty()) {
+        // A bad file is said at once, rather than by the game's load error screen.
+        std::string error;
+        if (!ym::LevelParser::ParseFile(options.levelFile, error)) {
             std::fprintf(stderr, "yardmaster: %s\n", error.c_str());
             return 2;
         }
@@ -197,6 +230,7 @@ int Run(const Options& options) {
     engine.SetRenderer(&renderer);
     host.Attach(engine);
     host.setCaptureFrames(!options.screenshot.empty());
+    host.setFixedTimeStep(options.dt);
     renderer.setShowFps(options.fps);
     StartGame(engine, options, script ? &*script : nullptr);
 
