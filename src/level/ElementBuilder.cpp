@@ -131,6 +131,24 @@ void Blast(ParticleSystem& p, int kind) {
     p.setSettings(std::move(s));
 }
 
+// A trail of golden glints behind a flying coin.
+void Glitter(ParticleSystem& p) {
+    ParticleSystem::Settings s;
+    s.duration = 1.0f;
+    s.looping = true;
+    s.emissionRate = 40.0f;
+    s.startLifetime = {0.3f, 0.5f};
+    s.startSpeed = {0.1f, 0.5f};
+    s.startSize = {0.12f, 0.22f};
+    s.startColor = ParticleSystem::StartColor::Between({1.0f, 0.86f, 0.3f, 1.0f}, {1.0f, 1.0f, 0.8f, 1.0f});
+    s.shape = ParticleSystem::Shape::Sphere;
+    s.radius = 0.2f;
+    s.sizeOverLifetime = ParticleSystem::Curve::Linear(1.0f, 0.2f);
+    s.alphaOverLifetime = ParticleSystem::Curve::Linear(1.0f, 0.0f);
+    s.maxParticles = 24;
+    p.setSettings(std::move(s));
+}
+
 // Sparks spitting from a burning fuse.
 void Sparks(ParticleSystem& p) {
     ParticleSystem::Settings s;
@@ -195,6 +213,9 @@ void ElementBuilder::BuildPassengers(const PassengerData& data, const TrackLayou
         Model(coin, art.CoinMesh(), art.Gold());
         coin->AddComponent<Money>();
         ElementClips::AddCoinSpin(*coin->AddComponent<Animation>());
+        auto* glitter = coin->AddComponent<ParticleSystem>();
+        Glitter(*glitter);
+        glitter->setPlayOnAwake(true);
         coin->SetActive(false);
 
         // The colour's symbol on a round plate over the head, turned towards the camera.
@@ -369,27 +390,32 @@ void ElementBuilder::BuildFirework(const TrackLayout& layout, SceneObject* paren
     sound->setPlayOnAwake(true);
     const Vec3 centre = (layout.boundsMin + layout.boundsMax) * 0.5f;
     const float width = layout.boundsMax.x - layout.boundsMin.x;
-    for (int i = 0; i < 3; ++i) {
+    // Five shells over the yard, bursting one after another into round sparks of one colour
+    // fading to white, with a few falling embers.
+    const ElementColor shells[] = {ElementColor::Red, ElementColor::Yellow, ElementColor::Blue,
+                                   ElementColor::Pink, ElementColor::Green};
+    for (int i = 0; i < 5; ++i) {
+        const float across = (static_cast<float>(i) - 2.0f) / 2.0f;
         SceneObject* burst = Child("Burst " + std::to_string(i), root,
-                                   {centre.x + (static_cast<float>(i) - 1.0f) * width * 0.3f,
-                                    6.0f + i % 2 * 2.0f, centre.z + (i == 1 ? 2.0f : 0.0f)});
+                                   {centre.x + across * width * 0.34f, 7.0f + static_cast<float>((i * 3) % 4),
+                                    centre.z + static_cast<float>((i * 5) % 3) * 1.5f});
         auto* p = burst->AddComponent<ParticleSystem>();
         ParticleSystem::Settings s;
-        s.duration = 1.1f;
+        s.duration = 1.6f;
         s.looping = true;
         s.emissionRate = 0.0f;
-        s.bursts = {{0.25f * static_cast<float>(i), 80}};
-        s.startLifetime = {1.0f, 1.6f};
-        s.startSpeed = {5.0f, 8.0f};
-        s.startSize = {0.2f, 0.35f};
-        std::vector<Vec4> colors;
-        for (ElementColor c : kAllElementColors) colors.push_back(ElementColorRgba(c));
-        s.startColor = ParticleSystem::StartColor::Pick(std::move(colors));
-        s.gravityModifier = 0.35f;
+        s.bursts = {{0.3f * static_cast<float>(i), 70}};
+        s.startLifetime = {0.9f, 1.3f};
+        s.startSpeed = {5.5f, 7.0f};
+        s.startSize = {0.28f, 0.42f};
+        const Vec4 color = ElementColorRgba(shells[i]);
+        s.startColor = ParticleSystem::StartColor::Between(color, glm::mix(color, Vec4(1.0f), 0.7f));
+        s.gravityModifier = 0.3f;
         s.shape = ParticleSystem::Shape::Sphere;
-        s.radius = 0.2f;
-        s.alphaOverLifetime = {{{0.0f, 1.0f}, {0.7f, 1.0f}, {1.0f, 0.0f}}};
-        s.maxParticles = 100;
+        s.radius = 0.15f;
+        s.sizeOverLifetime = ParticleSystem::Curve{{{0.0f, 1.4f}, {0.2f, 1.0f}, {1.0f, 0.35f}}};
+        s.alphaOverLifetime = {{{0.0f, 1.0f}, {0.65f, 0.9f}, {1.0f, 0.0f}}};
+        s.maxParticles = 70;
         p->setSettings(std::move(s));
         p->setPlayOnAwake(true);
     }

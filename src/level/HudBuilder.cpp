@@ -1,5 +1,6 @@
 #include "level/HudBuilder.h"
 
+#include <cmath>
 #include <map>
 
 #include "boosters/SupportRailButton.h"
@@ -46,10 +47,14 @@ std::shared_ptr<const AnimationClip> CreditPop() {
 }
 
 // A soft shadow under a widget, drawn before it: the HUD's pieces sit on the yard like cards.
-void Shadow(SceneObject* parent, const ui::Place& place, const std::string& sprite, float drop = 6.0f) {
+Image* Shadow(SceneObject* parent, const ui::Place& place, const std::string& sprite, float drop = 6.0f,
+              float cornerRadius = 24.0f) {
     ui::Place under = place;
     under.position.y -= drop;
-    ui::Panel("Shadow", parent, under, ui::kShadow, sprite)->setRaycastTarget(false);
+    Image* shadow = ui::Panel("Shadow", parent, under, ui::kShadow, sprite);
+    shadow->setRaycastTarget(false);
+    shadow->setCornerRadius(cornerRadius);
+    return shadow;
 }
 
 }  // namespace
@@ -121,7 +126,7 @@ template <class T>
 void BuildBooster(SceneObject* canvas, const char* name, const char* icon, float x) {
     using ui::Place;
     const Place place = Place::At({0.5f, 0.0f}, {x, 50.0f}, {132.0f, 132.0f});
-    Shadow(canvas, place, "rounded", 8.0f);
+    Shadow(canvas, place, "rounded", 8.0f, 30.0f);
     Button* button = ui::MakeButton(name, canvas, place, ui::kPaper, "rounded");
     button->GetComponent<Image>()->setCornerRadius(30.0f);
     SceneObject& o = button->sceneObject();
@@ -175,21 +180,57 @@ PrefabRef HudBuilder::GiftItemTemplate(GiftType type) {
     return prefab;
 }
 
+namespace {
+
+// A card of the screens: a shadow, the paper card, and a band across its top holding its title.
+Image* Card(SceneObject* root, const Vec2& size, float y, const char* title) {
+    using ui::Place;
+    const Place place = Place::At(Vec2(0.5f), {0.0f, y}, size);
+    Shadow(root, place, "rounded", 12.0f, 44.0f);
+    Image* card = ui::Panel("Card", root, place, ui::kPaper, "rounded");
+    card->setCornerRadius(44.0f);
+    SceneObject* c = &card->sceneObject();
+    Image* band = ui::Panel("Band", c, {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, Vec2(0.0f), {0.0f, 132.0f}},
+                            ui::kAccent, "rounded");
+    band->setCornerRadius(44.0f);
+    band->setRaycastTarget(false);
+    // The band's lower corners are square: a strip over them.
+    ui::Panel("Band Edge", c, {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -88.0f}, {0.0f, 44.0f}},
+              ui::kAccent)
+        ->setRaycastTarget(false);
+    Text* label =
+        ui::Label("Title", c, {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -14.0f}, {-60.0f, 104.0f}},
+                  title, 60.0f, ui::kInk);
+    label->setBold(true);
+    label->setShrinkToFit(true);
+    return card;
+}
+
+}  // namespace
+
 PrefabRef HudBuilder::GiftScreen() {
     static const PrefabRef prefab = MakePrefab("Gift", [](SceneObject* parent) {
         using ui::Place;
         SceneObject* root = ui::Node("Gift", parent, Place::Stretch());
-        Image* card = ui::Panel("Card", root, Place::At(Vec2(0.5f), {0.0f, 40.0f}, {560.0f, 640.0f}),
-                                ui::kPaper, "rounded");
-        ui::Label("Title", &card->sceneObject(), Place::At({0.5f, 1.0f}, {0.0f, -40.0f}, {480.0f, 90.0f}),
-                  "A gift!", 64.0f, ui::kInk)
-            ->setBold(true);
-        SceneObject* container =
-            ui::Node("Item", &card->sceneObject(), Place::At(Vec2(0.5f), {0.0f, 20.0f}, Vec2(200.0f)));
-        Button* claim =
-            ui::MakeButton("Claim", &card->sceneObject(),
-                           Place::At({0.5f, 0.0f}, {0.0f, 48.0f}, {300.0f, 110.0f}), ui::kAccent, "rounded");
-        ui::Label("Text", &claim->sceneObject(), Place::Stretch(), "Claim", 52.0f, ui::kInk)->setBold(true);
+        Image* card = Card(root, {560.0f, 660.0f}, 40.0f, "A gift!");
+        SceneObject* c = &card->sceneObject();
+        // The reward sits in a soft glow.
+        ui::Panel("Glow", c, Place::At(Vec2(0.5f), {0.0f, 10.0f}, Vec2(300.0f)), {1.0f, 0.72f, 0.2f, 0.22f},
+                  "circle")
+            ->setRaycastTarget(false);
+        ui::Panel("Halo", c, Place::At(Vec2(0.5f), {0.0f, 10.0f}, Vec2(236.0f)), {1.0f, 0.86f, 0.5f, 0.35f},
+                  "circle")
+            ->setRaycastTarget(false);
+        for (float x : {-170.0f, 170.0f})
+            ui::Panel("Sparkle", c, Place::At(Vec2(0.5f), {x, 100.0f - std::abs(x) * 0.3f}, Vec2(46.0f)),
+                      ui::kAccent, "star")
+                ->setRaycastTarget(false);
+        SceneObject* container = ui::Node("Item", c, Place::At(Vec2(0.5f), {0.0f, 10.0f}, Vec2(200.0f)));
+        const Place claimPlace = Place::At({0.5f, 0.0f}, {0.0f, 50.0f}, {320.0f, 112.0f});
+        Shadow(c, claimPlace, "rounded", 6.0f, 56.0f)->setColor({0.0f, 0.0f, 0.0f, 0.14f});
+        Button* claim = ui::MakeButton("Claim", c, claimPlace, ui::kAccent, "rounded");
+        claim->GetComponent<Image>()->setCornerRadius(56.0f);
+        ui::Label("Text", &claim->sceneObject(), Place::Stretch(), "Claim", 54.0f, ui::kInk)->setBold(true);
         auto* gift = root->AddComponent<Gift>();
         gift->m_ItemContainer = container;
         for (GiftType t : {GiftType::Money, GiftType::Undo, GiftType::Rail, GiftType::Swap, GiftType::Unlock})
@@ -204,12 +245,8 @@ PrefabRef HudBuilder::SettingsScreen() {
     static const PrefabRef prefab = MakePrefab("Settings", [](SceneObject* parent) {
         using ui::Place;
         SceneObject* root = ui::Node("Settings", parent, Place::Stretch());
-        Image* card = ui::Panel("Card", root, Place::At(Vec2(0.5f), Vec2(0.0f), {600.0f, 700.0f}), ui::kPaper,
-                                "rounded");
+        Image* card = Card(root, {600.0f, 720.0f}, 0.0f, "Settings");
         SceneObject* c = &card->sceneObject();
-        ui::Label("Title", c, Place::At({0.5f, 1.0f}, {0.0f, -40.0f}, {520.0f, 90.0f}), "Settings", 60.0f,
-                  ui::kInk)
-            ->setBold(true);
         auto* screen = root->AddComponent<ym::SettingsScreen>();
         struct Row {
             const char* name;
@@ -219,25 +256,35 @@ PrefabRef HudBuilder::SettingsScreen() {
         const Row rows[] = {{"Sound", &screen->m_SoundState, &ym::SettingsScreen::OnSoundTap},
                             {"Vibration", &screen->m_VibrationState, &ym::SettingsScreen::OnVibrationTap},
                             {"Colour symbols", &screen->m_SymbolsState, &ym::SettingsScreen::OnSymbolsTap}};
-        float y = -170.0f;
+        float y = -196.0f;
         for (const Row& row : rows) {
-            Text* label = ui::Label(row.name, c, Place::At({0.0f, 1.0f}, {40.0f, y}, {320.0f, 80.0f}),
-                                    row.name, 40.0f, ui::kInk);
+            Text* label = ui::Label(row.name, c, Place::At({0.0f, 1.0f}, {44.0f, y}, {330.0f, 80.0f}),
+                                    row.name, 42.0f, ui::kInk);
             label->setAlignment(Text::Alignment::Left);
+            label->setShrinkToFit(true);
+            // A hairline between rows, under the toggle.
+            ui::Panel("Rule", c,
+                      {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, y - 64.0f}, {-88.0f, 3.0f}},
+                      {0.16f, 0.2f, 0.3f, 0.1f})
+                ->setRaycastTarget(false);
+            const Place togglePlace = Place::At({1.0f, 1.0f}, {-44.0f, y}, {168.0f, 80.0f});
+            Shadow(c, togglePlace, "rounded", 5.0f, 40.0f)->setColor({0.0f, 0.0f, 0.0f, 0.14f});
             Button* toggle =
-                ui::MakeButton(std::string(row.name) + " Toggle", c,
-                               Place::At({1.0f, 1.0f}, {-40.0f, y}, {170.0f, 80.0f}), ui::kAccent, "rounded");
+                ui::MakeButton(std::string(row.name) + " Toggle", c, togglePlace, ui::kAccent, "rounded");
+            toggle->GetComponent<Image>()->setCornerRadius(40.0f);
             Text* state = ui::Label("State", &toggle->sceneObject(), Place::Stretch(), "On", 40.0f, ui::kInk);
             state->setBold(true);
             *row.state = state;
             toggle->onClick.Add([owner = Ref<ym::SettingsScreen>(screen), tap = row.tap] {
                 if (ym::SettingsScreen* s = owner.get()) (s->*tap)();
             });
-            y -= 120.0f;
+            y -= 128.0f;
         }
-        Button* close = ui::MakeButton("Close", c, Place::At({0.5f, 0.0f}, {0.0f, 44.0f}, {280.0f, 100.0f}),
-                                       ui::kInk, "rounded");
-        ui::Label("Text", &close->sceneObject(), Place::Stretch(), "Done", 46.0f, ui::kPaper)->setBold(true);
+        const Place closePlace = Place::At({0.5f, 0.0f}, {0.0f, 46.0f}, {300.0f, 104.0f});
+        Shadow(c, closePlace, "rounded", 6.0f, 52.0f)->setColor({0.0f, 0.0f, 0.0f, 0.14f});
+        Button* close = ui::MakeButton("Close", c, closePlace, ui::kInk, "rounded");
+        close->GetComponent<Image>()->setCornerRadius(52.0f);
+        ui::Label("Text", &close->sceneObject(), Place::Stretch(), "Done", 48.0f, ui::kPaper)->setBold(true);
         close->onClick.Add<&ym::SettingsScreen::OnCloseTap>(screen);
         return root;
     });
@@ -321,7 +368,7 @@ Canvas* HudBuilder::Build(const Options& options) {
     caption->sceneObject().AddComponent<LevelUI>()->m_LevelText = caption;
 
     const Place coinsPlace = Place::At({1.0f, 1.0f}, {-kMargin, -152.0f}, {224.0f, 84.0f});
-    Shadow(canvasObject, coinsPlace, "rounded");
+    Shadow(canvasObject, coinsPlace, "rounded", 6.0f, 42.0f);
     Image* coins = ui::Panel("Coins", canvasObject, coinsPlace, ui::kPaper, "rounded");
     coins->setCornerRadius(42.0f);
     coins->setRaycastTarget(false);

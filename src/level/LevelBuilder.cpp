@@ -135,6 +135,10 @@ Locomotive* BuildLocomotive(const TrackLayout::Siding& siding, SceneObject* pare
     YardClips::AddLocomotiveClips(*root->AddComponent<Animation>());
     locomotive->m_MovingSfx = AddSound(root, YardSounds::kLocomotive);
     locomotive->m_Confetti = YardEffects::ConfettiPrefab();
+    // A wisp of steam from the chimney, left behind in a trail when the engine runs.
+    SceneObject* smoke = Child("Smoke", root, {0.0f, 1.62f, 0.86f});
+    smoke->setLayer(Layers::kIgnoreRaycast);
+    YardEffects::AddChimneySmoke(*smoke);
     return locomotive;
 }
 

@@ -388,9 +388,11 @@ MeshRef MakeBadge() {
 MeshRef MakeCoin() {
     MeshBuilder b("Coin");
     b.setColor(Vec3(1.0f));
-    b.Cylinder({0.0f, 0.0f, -0.035f}, {0.0f, 0.0f, 0.035f}, 0.2f, 16);
-    b.setColor(Vec3(0.82f, 0.78f, 0.7f));
-    b.Cylinder({0.0f, 0.0f, -0.045f}, {0.0f, 0.0f, 0.045f}, 0.135f, 16);
+    b.Cylinder({0.0f, 0.0f, -0.05f}, {0.0f, 0.0f, 0.05f}, 0.34f, 18);
+    b.setColor(Vec3(0.84f, 0.8f, 0.72f));
+    b.Cylinder({0.0f, 0.0f, -0.062f}, {0.0f, 0.0f, 0.062f}, 0.24f, 18);
+    b.setColor(Vec3(1.0f, 0.98f, 0.9f));
+    for (float z : {-0.07f, 0.07f}) b.Box({0.0f, 0.0f, z}, {0.07f, 0.26f, 0.02f});
     return b.Build();
 }
 
@@ -760,7 +762,7 @@ YardArt::YardArt() {
     m_Locomotive = MakeLocomotive();
     m_QuestionMark = MakeQuestionMark();
     m_Chains = MakeChains();
-    m_AreaQuad = MakeFrame("Area", {2.36f, 3.92f}, 0.45f, 0.13f, 0.2f, 0.38f, false);
+    m_AreaQuad = MakeFrame("Area", {2.36f, 3.92f}, 0.45f, 0.15f, 0.2f, 0.42f, false);
     m_EmptyMarker = MakeEmptyMarker();
     m_GroundMesh = MakeGround();
     m_PassengerBody = MakePassengerBody();
