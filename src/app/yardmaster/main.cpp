@@ -43,6 +43,8 @@ constexpr const char* kUsage =
     "                     frames then show the same moments, for screenshots)\n"
     "  --screenshot FILE  write the last frame shown to FILE as a PNG\n"
     "  --fps              show the frames per second\n"
+    "  --quit-after-script  quit on the frame the script has played to its end (with --screenshot,\n"
+    "                     that frame is the picture)\n"
     "  --help             show this help and quit\n";
 
 struct Options {
@@ -55,6 +57,7 @@ struct Options {
     std::string levelFile;  // a level file played as level 1
     float dt = 0.0f;        // 0: the clock's
     bool fps = false;
+    bool quitAfterScript = false;
     bool help = false;
 };
 
@@ -91,6 +94,10 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         }
         if (arg == "--fps") {
             options.fps = true;
+            continue;
+        }
+        if (arg == "--quit-after-script") {
+            options.quitAfterScript = true;
             continue;
         }
         if (arg != "--size" && arg != "--frames" && arg != "--screenshot" && arg != "--level" && arg != "--script" &&
@@ -166,17 +173,38 @@ std::unique_ptr<ym::KeyValueStore> MakeStore(const Options& options) {
     return copy;
 }
 
+// Draws the frames, and ends the run on the frame the script has played to its end, keeping that
+// frame for the screenshot.
+class ScriptEndWatch : public ym::FrameRenderer {
+public:
+    ScriptEndWatch(ym::GlesRenderer& renderer, ym::SdlHost& host) : m_Renderer(renderer), m_Host(host) {}
+    void Render() override {
+        m_Renderer.Render();
+        const ym::ScriptPlayer* player = m_Player.get();
+        if (!player || !player->finished() || m_Host.quitRequested()) return;
+        m_Host.CaptureFrame();
+        m_Host.RequestQuit();
+    }
+    ym::Ref<ym::ScriptPlayer> m_Player;
+
+private:
+    ym::GlesRenderer& m_Renderer;
+    ym::SdlHost& m_Host;
+};
+
 // The game starts in its start-up scene, whose Main loads the profile's level.
-void StartGame(ym::Engine& engine, const Options& options, const ym::Script* script) {
+ym::ScriptPlayer* StartGame(ym::Engine& engine, const Options& options, const ym::Script* script) {
     engine.SetStore(MakeStore(options));
     ym::GameSetup::Install(engine);
     if (!options.levelFile.empty()) ym::LevelCatalog::RegisterFile(engine.scenes(), "Level_1", options.levelFile);
     if (options.level > 0) ym::User::data().level = static_cast<int32_t>(options.level);
+    ym::ScriptPlayer* player = nullptr;
     if (script) {
-        auto* player = ym::SceneObject::Create("Script")->AddComponent<ym::ScriptPlayer>();
+        player = ym::SceneObject::Create("Script")->AddComponent<ym::ScriptPlayer>();
         player->m_Script = *script;
     }
     engine.scenes().LoadSceneAsync(ym::GameSetup::kStartupScene, ym::LoadSceneMode::Single);
+    return player;
 }
 
 int Run(const Options& options) {
@@ -227,12 +255,19 @@ int Run(const Options& options) {
     ym::GlesRenderer renderer;
     if (!renderer.Initialise())
         return 1;  // the renderer has logged why
-    engine.SetRenderer(&renderer);
+    ScriptEndWatch watch(renderer, host);
+    if (options.quitAfterScript) {
+        engine.SetRenderer(&watch);
+    } else {
+        engine.SetRenderer(&renderer);
+    }
     host.Attach(engine);
     host.setCaptureFrames(!options.screenshot.empty());
     host.setFixedTimeStep(options.dt);
     renderer.setShowFps(options.fps);
-    StartGame(engine, options, script ? &*script : nullptr);
+    // White stands out round a railcar of any colour, yellow ones too.
+    renderer.setOutlineColor({1.0f, 1.0f, 1.0f, 1.0f});
+    watch.m_Player = StartGame(engine, options, script ? &*script : nullptr);
 
     host.Run(options.frames);
 
