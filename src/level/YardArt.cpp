@@ -918,7 +918,7 @@ MeshRef YardArt::SettingMesh(const TrackLayout& layout) {
             if (inYard) continue;
             bool onExit = false;
             for (const TrackLayout::Siding& s : layout.sidings)
-                if (std::abs(x - s.x) < 1.6f && z > s.head.z - 1.0f) onExit = true;
+                if (std::abs(x - s.x) < 2.4f && z > s.head.z - 1.0f) onExit = true;
             if (onExit) continue;
             const float pick = Hash01(seed + 2u);
             const float size = 0.75f + 0.5f * Hash01(seed + 3u);
