@@ -91,41 +91,42 @@ void Blast(ParticleSystem& p, int kind) {
     s.shape = ParticleSystem::Shape::Sphere;
     switch (kind) {
         case 0:  // flash
-            s.bursts = {{0.0f, 6}};
-            s.startLifetime = {0.18f, 0.25f};
-            s.startSpeed = {0.5f, 1.0f};
-            s.startSize = {2.6f, 3.4f};
-            s.startColor = ParticleSystem::StartColor::Single({1.0f, 0.96f, 0.8f, 1.0f});
-            s.radius = 0.2f;
-            s.sizeOverLifetime = ParticleSystem::Curve::Linear(0.6f, 1.6f);
+            s.bursts = {{0.0f, 8}};
+            s.startLifetime = {0.2f, 0.3f};
+            s.startSpeed = {0.5f, 1.5f};
+            s.startSize = {4.0f, 5.5f};
+            s.startColor = ParticleSystem::StartColor::Single({1.0f, 0.97f, 0.82f, 1.0f});
+            s.radius = 0.3f;
+            s.sizeOverLifetime = ParticleSystem::Curve::Linear(0.5f, 1.5f);
             s.alphaOverLifetime = ParticleSystem::Curve::Linear(1.0f, 0.0f);
-            s.maxParticles = 6;
+            s.maxParticles = 8;
             break;
         case 1:  // fire
-            s.bursts = {{0.0f, 46}};
-            s.startLifetime = {0.45f, 0.8f};
-            s.startSpeed = {3.0f, 8.0f};
-            s.startSize = {0.5f, 0.95f};
+            s.bursts = {{0.0f, 60}, {0.06f, 24}};
+            s.startLifetime = {0.5f, 0.9f};
+            s.startSpeed = {4.0f, 11.0f};
+            s.startSize = {0.9f, 1.6f};
             s.startColor =
-                ParticleSystem::StartColor::Between({1.0f, 0.86f, 0.3f, 1.0f}, {1.0f, 0.36f, 0.1f, 1.0f});
-            s.radius = 0.4f;
-            s.sizeOverLifetime = ParticleSystem::Curve{{{0.0f, 0.7f}, {0.25f, 1.3f}, {1.0f, 0.4f}}};
+                ParticleSystem::StartColor::Between({1.0f, 0.9f, 0.35f, 1.0f}, {1.0f, 0.32f, 0.08f, 1.0f});
+            s.radius = 0.5f;
+            s.gravityModifier = -0.1f;
+            s.sizeOverLifetime = ParticleSystem::Curve{{{0.0f, 0.6f}, {0.2f, 1.4f}, {1.0f, 0.5f}}};
             s.alphaOverLifetime = ParticleSystem::Curve{{{0.0f, 1.0f}, {0.6f, 0.9f}, {1.0f, 0.0f}}};
-            s.maxParticles = 46;
+            s.maxParticles = 84;
             break;
         default:  // smoke
-            s.bursts = {{0.05f, 30}};
-            s.startLifetime = {1.2f, 1.9f};
-            s.startSpeed = {1.5f, 4.0f};
-            s.startSize = {0.7f, 1.2f};
-            s.startColor = ParticleSystem::StartColor::Between({0.22f, 0.22f, 0.25f, 0.85f},
-                                                               {0.5f, 0.48f, 0.46f, 0.75f});
+            s.bursts = {{0.08f, 40}};
+            s.startLifetime = {1.4f, 2.2f};
+            s.startSpeed = {2.0f, 5.5f};
+            s.startSize = {1.1f, 1.9f};
+            s.startColor =
+                ParticleSystem::StartColor::Between({0.2f, 0.2f, 0.23f, 0.85f}, {0.48f, 0.46f, 0.44f, 0.75f});
             s.shape = ParticleSystem::Shape::Hemisphere;
-            s.radius = 0.6f;
+            s.radius = 0.8f;
             s.gravityModifier = -0.12f;
-            s.sizeOverLifetime = ParticleSystem::Curve{{{0.0f, 0.6f}, {1.0f, 2.2f}}};
+            s.sizeOverLifetime = ParticleSystem::Curve{{{0.0f, 0.6f}, {1.0f, 2.4f}}};
             s.alphaOverLifetime = ParticleSystem::Curve{{{0.0f, 0.0f}, {0.1f, 1.0f}, {1.0f, 0.0f}}};
-            s.maxParticles = 30;
+            s.maxParticles = 40;
             break;
     }
     p.setSettings(std::move(s));
@@ -287,8 +288,8 @@ void ElementBuilder::BuildSwitch(const SwitchData& data, const TrackLayout::Spot
     SceneObject* root = Child("Switch " + ColorName(data.barrier), parent);
     root->setPosition(TriggerPlace(spot, sidingEnd));
     root->setRotation(Across(spot));
-    Model(Child("Stand", root, {1.05f, 0.0f, 0.0f}), art.SwitchStand(), art.Painted());
-    SceneObject* lever = Child("Lever", root, {1.05f, 0.24f, 0.0f});
+    Model(Child("Stand", root, {1.1f, 0.0f, 0.0f}), art.SwitchStand(), art.Painted());
+    SceneObject* lever = Child("Lever", root, {1.1f, 0.34f, 0.0f});
     Models(lever, art.SwitchLever(), {art.Color(data.barrier), art.Steel()});
     auto* sw = root->AddComponent<Switch>();
     sw->m_Barrier = barrier;

@@ -271,7 +271,10 @@ bool LevelBuilder::Build(const LevelData& level, const std::string& source, std:
     AddModel(ground, art.GroundMesh(), {art.Ground()})->setCastShadows(false);
     SceneObject* setting = SceneObject::Create("Setting");
     setting->setLayer(Layers::kIgnoreRaycast);
-    AddModel(setting, YardArt::SettingMesh(layout), {art.Painted()});
+    AddModel(setting, YardArt::SettingMesh(layout, true), {art.Painted()});
+    SceneObject* flat = SceneObject::Create("Setting ground");
+    flat->setLayer(Layers::kIgnoreRaycast);
+    AddModel(flat, YardArt::SettingMesh(layout, false), {art.Painted()})->setCastShadows(false);
 
     SceneObject* cameraObject = SceneObject::Create("Main Camera");
     cameraObject->setTag(Camera::kMainCameraTag);

@@ -29,6 +29,9 @@ const Vec3 kEngineRed{0.93f, 0.3f, 0.17f};
 const Vec3 kGlass{0.62f, 0.84f, 0.95f};
 const Vec3 kOffWhite{0.96f, 0.96f, 0.94f};
 
+// The points lever stands a size up from life too.
+constexpr float kLever = 1.4f;
+
 // What railcars carry (locks, keys, bombs) is drawn larger than life, to read on a phone.
 constexpr float kCarried = YardArt::kCarriedScale;
 
@@ -230,14 +233,14 @@ MeshRef MakeRailcarBody() {
         b.Box({0.0f, 0.43f, e * 0.92f}, {1.1f, 0.14f, 0.06f});
         b.Box({0.0f, 0.43f, e * 0.98f}, {0.14f, 0.08f, 0.08f});
         for (float s : {-1.0f, 1.0f})
-            b.Cylinder({s * 0.36f, 0.43f, e * 0.95f}, {s * 0.36f, 0.43f, e * 1.01f}, 0.055f, 8);
+            b.Cylinder({s * 0.36f, 0.43f, e * 0.95f}, {s * 0.36f, 0.43f, e * 1.01f}, 0.055f, 6);
         const float z = e * 0.55f;
         for (float s : {-1.0f, 1.0f}) b.Box({s * 0.46f, 0.33f, z}, {0.05f, 0.1f, 0.64f});
         b.Box({0.0f, 0.36f, z}, {0.88f, 0.06f, 0.12f});
         b.setColor(Vec3(0.78f));
         for (float w : {-1.0f, 1.0f})
             for (float s : {-1.0f, 1.0f})
-                b.Cylinder({s * 0.315f, 0.33f, z + w * 0.21f}, {s * 0.415f, 0.33f, z + w * 0.21f}, 0.15f, 10);
+                b.Cylinder({s * 0.315f, 0.33f, z + w * 0.21f}, {s * 0.415f, 0.33f, z + w * 0.21f}, 0.15f, 8);
         b.setColor(Vec3(1.0f));
     }
     return b.Build();
@@ -285,24 +288,24 @@ MeshRef MakeLocomotive() {
     for (float s : {-1.0f, 1.0f}) {
         for (float z : {-0.78f, -0.3f, 0.18f}) {
             b.setColor(kDark);
-            b.Cylinder({s * 0.31f, 0.39f, z}, {s * 0.43f, 0.39f, z}, 0.21f, 12);
+            b.Cylinder({s * 0.31f, 0.39f, z}, {s * 0.43f, 0.39f, z}, 0.21f, 10);
             b.setColor(kEngineRed);
-            b.Cylinder({s * 0.43f, 0.39f, z}, {s * 0.45f, 0.39f, z}, 0.13f, 12);
+            b.Cylinder({s * 0.43f, 0.39f, z}, {s * 0.45f, 0.39f, z}, 0.13f, 8);
         }
         b.setColor(kBrass);
         b.Box({s * 0.47f, 0.36f, -0.3f}, {0.03f, 0.045f, 1.04f});
         b.setColor(kDark);
-        b.Cylinder({s * 0.31f, 0.31f, 0.82f}, {s * 0.41f, 0.31f, 0.82f}, 0.13f, 10);
+        b.Cylinder({s * 0.31f, 0.31f, 0.82f}, {s * 0.41f, 0.31f, 0.82f}, 0.13f, 8);
     }
     // Boiler with brass bands, dark smokebox at the front.
     b.setColor(kEngineRed);
-    b.Cylinder({0.0f, 0.88f, -0.32f}, {0.0f, 0.88f, 1.0f}, 0.34f, 14);
+    b.Cylinder({0.0f, 0.88f, -0.32f}, {0.0f, 0.88f, 1.0f}, 0.34f, 12, false);
     b.setColor(kBrass);
-    for (float z : {0.12f, 0.62f}) b.Cylinder({0.0f, 0.88f, z}, {0.0f, 0.88f, z + 0.05f}, 0.352f, 14);
+    for (float z : {0.12f, 0.62f}) b.Cylinder({0.0f, 0.88f, z}, {0.0f, 0.88f, z + 0.05f}, 0.352f, 12, false);
     b.setColor(kDark);
-    b.Cylinder({0.0f, 0.88f, 1.0f}, {0.0f, 0.88f, 1.22f}, 0.36f, 14);
+    b.Cylinder({0.0f, 0.88f, 1.0f}, {0.0f, 0.88f, 1.22f}, 0.36f, 12);
     b.setColor(kIron);
-    b.Cylinder({0.0f, 0.88f, 1.22f}, {0.0f, 0.88f, 1.25f}, 0.25f, 14);
+    b.Cylinder({0.0f, 0.88f, 1.22f}, {0.0f, 0.88f, 1.25f}, 0.25f, 12, false);
     // Headlamp, chimney and dome.
     b.setColor(kOffWhite);
     b.Box({0.0f, 1.3f, 1.12f}, {0.14f, 0.12f, 0.1f});
@@ -332,8 +335,8 @@ MeshRef MakeLocomotive() {
     b.Box({0.0f, 0.44f, -1.28f}, {1.18f, 0.17f, 0.08f});
     b.setColor(kBrass);
     for (float s : {-1.0f, 1.0f}) {
-        b.Cylinder({s * 0.38f, 0.44f, 1.3f}, {s * 0.38f, 0.44f, 1.37f}, 0.06f, 8);
-        b.Cylinder({s * 0.38f, 0.44f, -1.32f}, {s * 0.38f, 0.44f, -1.39f}, 0.06f, 8);
+        b.Cylinder({s * 0.38f, 0.44f, 1.3f}, {s * 0.38f, 0.44f, 1.37f}, 0.06f, 6);
+        b.Cylinder({s * 0.38f, 0.44f, -1.32f}, {s * 0.38f, 0.44f, -1.39f}, 0.06f, 6);
     }
     b.setColor(kDark);
     for (int i = 0; i < 5; ++i) {
@@ -566,6 +569,7 @@ MeshRef MakeButtonPlate() {
 
 MeshRef MakeSwitchStand() {
     MeshBuilder b("Switch stand");
+    b.setTransform(Vec3(0.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f), Vec3(kLever));
     b.setColor(kDark);
     b.ChamferBox({0.0f, 0.03f, 0.0f}, {0.52f, 0.06f, 0.64f}, 0.08f);
     b.setColor(kIron);
@@ -577,6 +581,7 @@ MeshRef MakeSwitchStand() {
 
 MeshRef MakeSwitchLever() {
     MeshBuilder b("Switch lever");
+    b.setTransform(Vec3(0.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f), Vec3(kLever));
     b.setSlot(0);
     b.Ball({0.0f, 0.66f, 0.0f}, Vec3(0.085f), 1);
     b.setSlot(1);
@@ -882,13 +887,14 @@ MeshRef YardArt::TrackMesh(const TrackLayout::Rail& rail) {
     return mesh;
 }
 
-MeshRef YardArt::SettingMesh(const TrackLayout& layout) {
-    MeshBuilder b("Setting");
+MeshRef YardArt::SettingMesh(const TrackLayout& layout, bool standing) {
+    MeshBuilder b(standing ? "Setting" : "Setting ground");
     // The tracks the trains leave by, from each siding's head out of the picture.
-    for (const TrackLayout::Siding& s : layout.sidings) {
+    for (const TrackLayout::Siding& s : standing ? std::vector<TrackLayout::Siding>{} : layout.sidings) {
         if (!s.hasLocomotive) continue;
-        std::vector<Vec3> path = {s.head, s.head + Vec3(0.0f, 0.0f, 40.0f)};
-        const float length = 40.0f;
+        // Long enough to run out of the picture over the HUD.
+        constexpr float length = 26.0f;
+        std::vector<Vec3> path = {s.head, s.head + Vec3(0.0f, 0.0f, length)};
         const int count = static_cast<int>(length / kSleeperSpacing);
         for (int k = 0; k < count; ++k) {
             const Vec3 at = s.head + Vec3(0.0f, 0.0f, (static_cast<float>(k) + 0.5f) * kSleeperSpacing);
@@ -898,31 +904,70 @@ MeshRef YardArt::SettingMesh(const TrackLayout& layout) {
         AddTrack(b, path);
     }
     // Buffer stops at both ends of the lead.
-    if (!layout.lead.empty()) {
+    if (!standing && !layout.lead.empty()) {
         AddBufferStop(b, {layout.lead.front().left + 0.35f, 0.0f, TrackLayout::kLeadZ}, {-1.0f, 0.0f, 0.0f});
         AddBufferStop(b, {layout.lead.back().right - 0.35f, 0.0f, TrackLayout::kLeadZ}, {1.0f, 0.0f, 0.0f});
     }
 
     // Trees, bushes and rocks on a jittered grid, beyond the yard and clear of the exit tracks and
-    // of the ground below the lead that the extra-rail pieces may take.
+    // of the ground below the lead that the extra-rail pieces may take; only tufts of grass and
+    // flowers there, low enough for a new piece's gravel to cover. The grid reaches only as far as
+    // the camera may look.
     const Vec3 lo = layout.boundsMin, hi = layout.boundsMax;
     const float keepLeft = lo.x - 0.8f, keepRight = hi.x + 0.8f;
     const float keepTop = hi.z + 40.0f, keepBottom = TrackLayout::kLeadZ - 16.0f;
     constexpr float kCell = 2.6f;
-    for (int gx = -16; gx <= 16; ++gx) {
-        for (int gz = -12; gz <= 20; ++gz) {
+    const int fromX = static_cast<int>(std::floor((lo.x - 9.0f) / kCell));
+    const int toX = static_cast<int>(std::ceil((hi.x + 9.0f) / kCell));
+    const int fromZ = static_cast<int>(std::floor((keepBottom - 6.0f) / kCell));
+    const int toZ = static_cast<int>(std::ceil((hi.z + 24.0f) / kCell));
+    const Vec3 flowers[] = {
+        {1.0f, 0.95f, 0.95f}, {1.0f, 0.85f, 0.25f}, {0.95f, 0.5f, 0.7f}, {0.7f, 0.65f, 1.0f}};
+    for (int gx = fromX; gx <= toX; ++gx) {
+        for (int gz = fromZ; gz <= toZ; ++gz) {
             const uint32_t seed = static_cast<uint32_t>((gx + 100) * 7349 + (gz + 100) * 3967);
             const float x = static_cast<float>(gx) * kCell + (Hash01(seed) - 0.5f) * kCell * 0.8f;
             const float z = static_cast<float>(gz) * kCell + (Hash01(seed + 1u) - 0.5f) * kCell * 0.8f;
-            const bool inYard = x > keepLeft && x < keepRight && z > keepBottom && z < keepTop;
-            if (inYard) continue;
-            bool onExit = false;
-            for (const TrackLayout::Siding& s : layout.sidings)
-                if (std::abs(x - s.x) < 2.4f && z > s.head.z - 1.0f) onExit = true;
-            if (onExit) continue;
             const float pick = Hash01(seed + 2u);
             const float size = 0.75f + 0.5f * Hash01(seed + 3u);
             const Vec3 at(x, 0.0f, z);
+            const bool inYard = x > keepLeft && x < keepRight && z > keepBottom && z < keepTop;
+            if (inYard) {
+                // Below the lead's gravel and beside the stub: grass and flowers.
+                const bool lawn = z < TrackLayout::kLeadZ - 1.6f && std::abs(x) > 1.3f;
+                if (standing || !lawn || pick > 0.55f) continue;
+                if (pick < 0.3f) {
+                    b.setColor(Vec3(0.4f, 0.62f, 0.3f));
+                    for (int k = 0; k < 5; ++k) {
+                        const float a = kTau * static_cast<float>(k) / 5.0f + pick * 9.0f;
+                        const Vec3 foot = at + 0.12f * Vec3(std::cos(a), 0.0f, std::sin(a));
+                        const Vec3 tip =
+                            foot + Vec3(0.1f * std::cos(a), 0.22f + 0.08f * static_cast<float>(k % 2),
+                                        0.1f * std::sin(a));
+                        b.Frustum(foot, tip, 0.035f, 0.0f, 3, false);
+                    }
+                } else {
+                    for (int k = 0; k < 3; ++k) {
+                        const float a = kTau * static_cast<float>(k) / 3.0f + pick * 7.0f;
+                        b.setColor(flowers[(seed + static_cast<uint32_t>(k)) % 4]);
+                        b.Ball(at + Vec3(0.22f * std::cos(a), 0.09f, 0.22f * std::sin(a)), Vec3(0.075f), 0);
+                    }
+                }
+                continue;
+            }
+            // On a locomotive's way out only low bushes, clear of the engine.
+            float exitGap = 1e9f;
+            for (const TrackLayout::Siding& s : layout.sidings)
+                if (s.hasLocomotive && z > s.head.z - 1.0f) exitGap = std::min(exitGap, std::abs(x - s.x));
+            if (exitGap < 1.3f || !standing) continue;
+            if (exitGap < 2.4f) {
+                if (pick < 0.5f) {
+                    b.setColor(
+                        glm::mix(Vec3(0.32f, 0.58f, 0.26f), Vec3(0.42f, 0.66f, 0.3f), Hash01(seed + 4u)));
+                    b.Ball(at + Vec3(0.0f, 0.14f, 0.0f), Vec3(0.34f, 0.26f, 0.34f), 0, 0.15f, seed);
+                }
+                continue;
+            }
             if (pick < 0.32f) {
                 // A fir: a trunk and three stacked cones.
                 b.setColor(Vec3(0.45f, 0.32f, 0.22f));
@@ -941,11 +986,11 @@ MeshRef YardArt::SettingMesh(const TrackLayout& layout) {
                 b.setColor(Vec3(0.45f, 0.32f, 0.22f));
                 b.Cylinder(at, at + Vec3(0.0f, 0.9f * size, 0.0f), 0.11f * size, 6, false);
                 b.setColor(glm::mix(Vec3(0.36f, 0.62f, 0.26f), Vec3(0.5f, 0.7f, 0.28f), Hash01(seed + 4u)));
-                b.Ball(at + Vec3(0.0f, 1.5f * size, 0.0f), Vec3(0.85f, 0.8f, 0.85f) * size, 1, 0.12f, seed);
+                b.Ball(at + Vec3(0.0f, 1.5f * size, 0.0f), Vec3(0.85f, 0.8f, 0.85f) * size, 0, 0.12f, seed);
             } else if (pick < 0.82f) {
                 // A bush.
                 b.setColor(glm::mix(Vec3(0.32f, 0.58f, 0.26f), Vec3(0.42f, 0.66f, 0.3f), Hash01(seed + 4u)));
-                b.Ball(at + Vec3(0.0f, 0.25f * size, 0.0f), Vec3(0.6f, 0.45f, 0.6f) * size, 1, 0.15f, seed);
+                b.Ball(at + Vec3(0.0f, 0.25f * size, 0.0f), Vec3(0.6f, 0.45f, 0.6f) * size, 0, 0.15f, seed);
             } else if (pick < 0.9f) {
                 // A rock.
                 b.setColor(Vec3(0.6f, 0.6f, 0.62f) * (0.9f + 0.1f * Hash01(seed + 4u)));

@@ -100,10 +100,11 @@ public:
     // Track along world points (bed, sleepers, rails), appended to a painted mesh.
     static void AddTrack(MeshBuilder& mesh, const std::vector<Vec3>& path, bool bed = true);
 
-    // What lies around a yard, painted: the tracks the locomotives leave by, buffer stops at the
-    // ends of the lead, and trees, bushes and rocks beyond the yard's bounds, clear of the ground
-    // the extra-rail pieces may take below the lead.
-    static MeshRef SettingMesh(const TrackLayout& layout);
+    // What lies around a yard, painted. Standing: trees, bushes and rocks beyond the yard's bounds,
+    // clear of the ground the extra-rail pieces may take below the lead (they cast shadows). Else
+    // what lies flat: the tracks the locomotives leave by, buffer stops at the ends of the lead,
+    // tufts of grass and flowers.
+    static MeshRef SettingMesh(const TrackLayout& layout, bool standing);
 
     // Appends an axis-aligned box with flat normals.
     static void AddBox(Mesh& mesh, const Vec3& centre, const Vec3& size);

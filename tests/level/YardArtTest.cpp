@@ -94,7 +94,8 @@ TEST(YardArtTest, EveryModelIsASoundMeshSeenFromTheFront) {
     }
     const TrackLayout layout = TrackLayout::Build(Parse(kYard));
     for (const TrackLayout::Rail& rail : layout.rails) ExpectSound(*YardArt::TrackMesh(rail), rail.name);
-    ExpectSound(*YardArt::SettingMesh(layout), "setting");
+    ExpectSound(*YardArt::SettingMesh(layout, true), "setting");
+    ExpectSound(*YardArt::SettingMesh(layout, false), "flat setting");
 }
 
 TEST(YardArtTest, MultiPartModelsKeepEachPartInItsMaterialSlot) {
@@ -197,7 +198,7 @@ TEST(YardArtTest, PlainStraightPiecesShareOneModelAndStubsEndInABufferStop) {
 
 TEST(YardArtTest, TheSettingKeepsClearOfTheYardAndOfTheGroundBelowTheLead) {
     const TrackLayout layout = TrackLayout::Build(Parse(kYard));
-    const Mesh& setting = *YardArt::SettingMesh(layout);
+    const Mesh& setting = *YardArt::SettingMesh(layout, true);
     // Trees and bushes rise above what the track and the buffer stops reach. None stands over the
     // yard's track, over the ground below the lead that the extra-rail pieces may take, or in the
     // way of a locomotive leaving.
