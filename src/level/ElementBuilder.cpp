@@ -254,7 +254,7 @@ Barrier* ElementBuilder::BuildBarrier(const BarrierData& data, const TrackLayout
     SceneObject* arm = Child("Arm", root, {-ElementClips::kBarrierReach, ElementClips::kBarrierPivot, 0.0f});
     Models(arm, art.BarrierArm(), {art.Color(data.color), art.White(), art.Trim()});
 
-    YardArt::AddSymbol(arm, data.color, {1.0f, 0.08f, 0.0f}, 0.62f);
+    YardArt::AddSymbol(arm, data.color, {1.0f, 0.095f, 0.0f}, 0.8f);
     auto* barrier = root->AddComponent<Barrier>();
     barrier->m_BarrierColor = data.color;
     barrier->m_CrossPoint = root;

@@ -271,10 +271,12 @@ bool LevelBuilder::Build(const LevelData& level, const std::string& source, std:
     AddModel(ground, art.GroundMesh(), {art.Ground()})->setCastShadows(false);
     SceneObject* setting = SceneObject::Create("Setting");
     setting->setLayer(Layers::kIgnoreRaycast);
-    AddModel(setting, YardArt::SettingMesh(layout, true), {art.Painted()});
-    SceneObject* flat = SceneObject::Create("Setting ground");
-    flat->setLayer(Layers::kIgnoreRaycast);
-    AddModel(flat, YardArt::SettingMesh(layout, false), {art.Painted()})->setCastShadows(false);
+    AddModel(setting, YardArt::SettingMeshes(layout, false).front(), {art.Painted()})->setCastShadows(false);
+    for (const MeshRef& tile : YardArt::SettingMeshes(layout, true)) {
+        SceneObject* trees = Child("Trees", setting);
+        trees->setLayer(Layers::kIgnoreRaycast);
+        AddModel(trees, tile, {art.Painted()});
+    }
 
     SceneObject* cameraObject = SceneObject::Create("Main Camera");
     cameraObject->setTag(Camera::kMainCameraTag);

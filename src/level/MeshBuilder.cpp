@@ -139,13 +139,13 @@ void MeshBuilder::Quad(const Vec3 (&corners)[4], const Vec4 (&colors)[4], const 
     Tri(i, i + 2, i + 3);
 }
 
-void MeshBuilder::Box(const Vec3& centre, const Vec3& size) {
+void MeshBuilder::Box(const Vec3& centre, const Vec3& size, bool bottom) {
     const Vec3 h = size * 0.5f;
     const Vec3 lo = centre - h, hi = centre + h;
     Quad({hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}, {1, 0, 0});
     Quad({lo.x, lo.y, lo.z}, {lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {lo.x, hi.y, lo.z}, {-1, 0, 0});
     Quad({lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}, {0, 1, 0});
-    Quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}, {0, -1, 0});
+    if (bottom) Quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}, {0, -1, 0});
     Quad({lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, {0, 0, 1});
     Quad({lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, lo.y, lo.z}, {0, 0, -1});
 }
@@ -213,7 +213,7 @@ void MeshBuilder::ChamferBox(const Vec3& centre, const Vec3& size, float chamfer
     Prism(outline, centre.y - size.y * 0.5f, centre.y + size.y * 0.5f, bevel, true);
 }
 
-void MeshBuilder::Frustum(const Vec3& a, const Vec3& b, float ra, float rb, int sides, bool caps, bool smooth,
+void MeshBuilder::Frustum(const Vec3& a, const Vec3& b, float ra, float rb, int sides, Caps caps, bool smooth,
                           float turn) {
     const Vec3 axis = b - a;
     const float length = glm::length(axis);
@@ -247,8 +247,9 @@ void MeshBuilder::Frustum(const Vec3& a, const Vec3& b, float ra, float rb, int 
             }
         }
     }
-    if (!caps) return;
     for (int end = 0; end < 2; ++end) {
+        const bool closed = caps == Caps::Both || (end == 0 ? caps == Caps::Start : caps == Caps::End);
+        if (!closed) continue;
         const float r = end == 0 ? ra : rb;
         if (r < 1e-6f) continue;
         const Vec3 centre = end == 0 ? a : b;

@@ -16,6 +16,9 @@ namespace ym {
 // once, when a level or the art is set up.
 class MeshBuilder {
 public:
+    // Which ends of a cylinder or cone are closed.
+    enum class Caps { None, Start, End, Both };
+
     struct SweepOptions {
         bool closedProfile = true;   // the profile's last point joins its first
         bool closedPath = false;     // the path is a loop (chain links, rings)
@@ -40,8 +43,9 @@ public:
     const Mat4& transform() const { return m_Transform; }
     void ResetTransform() { setTransform(Mat4(1.0f)); }
 
-    // A box, axis aligned in the current frame.
-    void Box(const Vec3& centre, const Vec3& size);
+    // A box, axis aligned in the current frame; `bottom` false leaves out its underside (for what
+    // lies on the ground and is never seen from below).
+    void Box(const Vec3& centre, const Vec3& size, bool bottom = true);
     // A box whose four upright edges are cut at 45 degrees by `chamfer` and whose top edges are
     // bevelled inwards by `bevel` (0 for none).
     void ChamferBox(const Vec3& centre, const Vec3& size, float chamfer, float bevel = 0.0f);
@@ -50,10 +54,11 @@ public:
     void Prism(const std::vector<Vec2>& outline, float y0, float y1, float bevel = 0.0f, bool bottom = false);
     // A flat polygon at height y facing up (or down), fanned from its centroid.
     void Flat(const std::vector<Vec2>& outline, float y, bool facingUp = true);
-    // A cylinder or cone frustum from a (radius ra) to b (radius rb).
-    void Frustum(const Vec3& a, const Vec3& b, float ra, float rb, int sides, bool caps = true,
+    // A cylinder or cone frustum from a (radius ra) to b (radius rb). Ends nobody sees (inside
+    // another part, the inner face of a wheel) are best left open: every face costs.
+    void Frustum(const Vec3& a, const Vec3& b, float ra, float rb, int sides, Caps caps = Caps::Both,
                  bool smooth = false, float turn = 0.0f);
-    void Cylinder(const Vec3& a, const Vec3& b, float radius, int sides, bool caps = true,
+    void Cylinder(const Vec3& a, const Vec3& b, float radius, int sides, Caps caps = Caps::Both,
                   bool smooth = false) {
         Frustum(a, b, radius, radius, sides, caps, smooth);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -233,14 +234,16 @@ MeshRef MakeRailcarBody() {
         b.Box({0.0f, 0.43f, e * 0.92f}, {1.1f, 0.14f, 0.06f});
         b.Box({0.0f, 0.43f, e * 0.98f}, {0.14f, 0.08f, 0.08f});
         for (float s : {-1.0f, 1.0f})
-            b.Cylinder({s * 0.36f, 0.43f, e * 0.95f}, {s * 0.36f, 0.43f, e * 1.01f}, 0.055f, 6);
+            b.Cylinder({s * 0.36f, 0.43f, e * 0.95f}, {s * 0.36f, 0.43f, e * 1.01f}, 0.055f, 6,
+                       MeshBuilder::Caps::End);
         const float z = e * 0.55f;
         for (float s : {-1.0f, 1.0f}) b.Box({s * 0.46f, 0.33f, z}, {0.05f, 0.1f, 0.64f});
         b.Box({0.0f, 0.36f, z}, {0.88f, 0.06f, 0.12f});
         b.setColor(Vec3(0.78f));
         for (float w : {-1.0f, 1.0f})
             for (float s : {-1.0f, 1.0f})
-                b.Cylinder({s * 0.315f, 0.33f, z + w * 0.21f}, {s * 0.415f, 0.33f, z + w * 0.21f}, 0.15f, 8);
+                b.Cylinder({s * 0.315f, 0.33f, z + w * 0.21f}, {s * 0.415f, 0.33f, z + w * 0.21f}, 0.15f, 7,
+                           MeshBuilder::Caps::End);
         b.setColor(Vec3(1.0f));
     }
     return b.Build();
@@ -288,34 +291,34 @@ MeshRef MakeLocomotive() {
     for (float s : {-1.0f, 1.0f}) {
         for (float z : {-0.78f, -0.3f, 0.18f}) {
             b.setColor(kDark);
-            b.Cylinder({s * 0.31f, 0.39f, z}, {s * 0.43f, 0.39f, z}, 0.21f, 10);
+            b.Cylinder({s * 0.31f, 0.39f, z}, {s * 0.43f, 0.39f, z}, 0.21f, 9, MeshBuilder::Caps::End);
             b.setColor(kEngineRed);
-            b.Cylinder({s * 0.43f, 0.39f, z}, {s * 0.45f, 0.39f, z}, 0.13f, 8);
+            b.Cylinder({s * 0.43f, 0.39f, z}, {s * 0.45f, 0.39f, z}, 0.13f, 6, MeshBuilder::Caps::End);
         }
         b.setColor(kBrass);
         b.Box({s * 0.47f, 0.36f, -0.3f}, {0.03f, 0.045f, 1.04f});
         b.setColor(kDark);
-        b.Cylinder({s * 0.31f, 0.31f, 0.82f}, {s * 0.41f, 0.31f, 0.82f}, 0.13f, 8);
+        b.Cylinder({s * 0.31f, 0.31f, 0.82f}, {s * 0.41f, 0.31f, 0.82f}, 0.13f, 7, MeshBuilder::Caps::End);
     }
     // Boiler with brass bands, dark smokebox at the front.
     b.setColor(kEngineRed);
-    b.Cylinder({0.0f, 0.88f, -0.32f}, {0.0f, 0.88f, 1.0f}, 0.34f, 12, false);
+    b.Cylinder({0.0f, 0.88f, -0.32f}, {0.0f, 0.88f, 1.0f}, 0.34f, 10, MeshBuilder::Caps::None);
     b.setColor(kBrass);
-    for (float z : {0.12f, 0.62f}) b.Cylinder({0.0f, 0.88f, z}, {0.0f, 0.88f, z + 0.05f}, 0.352f, 12, false);
+    for (float z : {0.12f, 0.62f}) b.Cylinder({0.0f, 0.88f, z}, {0.0f, 0.88f, z + 0.05f}, 0.352f, 10, MeshBuilder::Caps::None);
     b.setColor(kDark);
-    b.Cylinder({0.0f, 0.88f, 1.0f}, {0.0f, 0.88f, 1.22f}, 0.36f, 12);
+    b.Cylinder({0.0f, 0.88f, 1.0f}, {0.0f, 0.88f, 1.22f}, 0.36f, 10, MeshBuilder::Caps::End);
     b.setColor(kIron);
-    b.Cylinder({0.0f, 0.88f, 1.22f}, {0.0f, 0.88f, 1.25f}, 0.25f, 12, false);
+    b.Cylinder({0.0f, 0.88f, 1.22f}, {0.0f, 0.88f, 1.25f}, 0.25f, 10, MeshBuilder::Caps::End);
     // Headlamp, chimney and dome.
     b.setColor(kOffWhite);
     b.Box({0.0f, 1.3f, 1.12f}, {0.14f, 0.12f, 0.1f});
     b.setColor(Vec3(1.0f, 0.93f, 0.6f));
     b.Box({0.0f, 1.3f, 1.17f}, {0.09f, 0.07f, 0.02f});
     b.setColor(kDark);
-    b.Frustum({0.0f, 1.12f, 0.86f}, {0.0f, 1.5f, 0.86f}, 0.1f, 0.15f, 10, false);
+    b.Frustum({0.0f, 1.12f, 0.86f}, {0.0f, 1.5f, 0.86f}, 0.1f, 0.15f, 10, MeshBuilder::Caps::None);
     b.Frustum({0.0f, 1.48f, 0.86f}, {0.0f, 1.56f, 0.86f}, 0.18f, 0.18f, 10);
     b.setColor(kBrass);
-    b.Frustum({0.0f, 1.14f, 0.36f}, {0.0f, 1.24f, 0.36f}, 0.14f, 0.11f, 10, false);
+    b.Frustum({0.0f, 1.14f, 0.36f}, {0.0f, 1.24f, 0.36f}, 0.14f, 0.11f, 10, MeshBuilder::Caps::None);
     b.Ball({0.0f, 1.24f, 0.36f}, {0.11f, 0.09f, 0.11f}, 1);
     // The cab, its windows and its roof.
     b.setColor(kEngineRed);
@@ -335,8 +338,8 @@ MeshRef MakeLocomotive() {
     b.Box({0.0f, 0.44f, -1.28f}, {1.18f, 0.17f, 0.08f});
     b.setColor(kBrass);
     for (float s : {-1.0f, 1.0f}) {
-        b.Cylinder({s * 0.38f, 0.44f, 1.3f}, {s * 0.38f, 0.44f, 1.37f}, 0.06f, 6);
-        b.Cylinder({s * 0.38f, 0.44f, -1.32f}, {s * 0.38f, 0.44f, -1.39f}, 0.06f, 6);
+        b.Cylinder({s * 0.38f, 0.44f, 1.3f}, {s * 0.38f, 0.44f, 1.37f}, 0.06f, 6, MeshBuilder::Caps::End);
+        b.Cylinder({s * 0.38f, 0.44f, -1.32f}, {s * 0.38f, 0.44f, -1.39f}, 0.06f, 6, MeshBuilder::Caps::End);
     }
     b.setColor(kDark);
     for (int i = 0; i < 5; ++i) {
@@ -369,7 +372,7 @@ MeshRef MakePassengerHead() {
     MeshBuilder b("Passenger head");
     b.setSlot(0);
     b.Ball({0.0f, 0.0f, 0.0f}, {0.15f, 0.16f, 0.15f}, 1);
-    b.Cylinder({0.0f, -0.17f, 0.0f}, {0.0f, -0.1f, 0.0f}, 0.06f, 8, false);
+    b.Cylinder({0.0f, -0.17f, 0.0f}, {0.0f, -0.1f, 0.0f}, 0.06f, 8, MeshBuilder::Caps::None);
     b.setSlot(1);
     b.Ball({0.0f, 0.055f, -0.025f}, {0.158f, 0.125f, 0.158f}, 1);
     return b.Build();
@@ -522,7 +525,7 @@ MeshRef MakeBarrierPost() {
     b.setColor(kDark);
     b.ChamferBox({0.0f, 0.05f, 0.0f}, {0.42f, 0.1f, 0.42f}, 0.08f, 0.03f);
     b.setColor(kOffWhite);
-    b.Cylinder({0.0f, 0.1f, 0.0f}, {0.0f, 0.78f, 0.0f}, 0.075f, 10);
+    b.Cylinder({0.0f, 0.1f, 0.0f}, {0.0f, 0.78f, 0.0f}, 0.09f, 10);
     b.setColor(kIron);
     b.ChamferBox({0.0f, 0.85f, 0.0f}, {0.24f, 0.26f, 0.26f}, 0.04f, 0.03f);
     b.setColor(Vec3(0.95f, 0.22f, 0.18f));
@@ -538,23 +541,23 @@ MeshRef MakeBarrierArm() {
     for (int i = 0; i < kStripes; ++i) {
         b.setSlot(i % 2 == 0 ? 0 : 1);
         const float x0 = kStart + step * static_cast<float>(i);
-        b.Box({x0 + step * 0.5f, 0.0f, 0.0f}, {step, 0.11f, 0.15f});
+        b.Box({x0 + step * 0.5f, 0.0f, 0.0f}, {step, 0.14f, 0.2f});
     }
     // A round sign in the middle, under the symbol.
     b.setSlot(0);
-    b.Cylinder({1.0f, 0.055f, 0.0f}, {1.0f, 0.075f, 0.0f}, 0.2f, 16);
+    b.Cylinder({1.0f, 0.07f, 0.0f}, {1.0f, 0.09f, 0.0f}, 0.26f, 16);
     b.setSlot(2);
-    b.Box({-0.18f, 0.0f, 0.0f}, {0.26f, 0.18f, 0.18f});
-    b.Box({0.0f, 0.0f, 0.0f}, {0.12f, 0.08f, 0.3f});
+    b.Box({-0.2f, 0.0f, 0.0f}, {0.3f, 0.22f, 0.22f});
+    b.Box({0.0f, 0.0f, 0.0f}, {0.14f, 0.1f, 0.34f});
     return b.Build();
 }
 
 MeshRef MakeButtonBase() {
     MeshBuilder b("Button base");
     b.setColor(kDark);
-    b.Frustum({0.0f, 0.0f, 0.0f}, {0.0f, 0.1f, 0.0f}, 0.33f, 0.33f, 16, true);
+    b.Frustum({0.0f, 0.0f, 0.0f}, {0.0f, 0.1f, 0.0f}, 0.33f, 0.33f, 16, MeshBuilder::Caps::Both);
     b.setColor(Vec3(0.9f, 0.78f, 0.2f));
-    b.Frustum({0.0f, 0.1f, 0.0f}, {0.0f, 0.14f, 0.0f}, 0.33f, 0.29f, 16, true);
+    b.Frustum({0.0f, 0.1f, 0.0f}, {0.0f, 0.14f, 0.0f}, 0.33f, 0.29f, 16, MeshBuilder::Caps::Both);
     return b.Build();
 }
 
@@ -648,7 +651,7 @@ MeshRef MakeEmptyMarker() {
 MeshRef MakeGround() {
     MeshBuilder b("Ground");
     // A coarse grid whose corners vary a little in shade, so that the grass is not one flat colour.
-    constexpr int kCells = 24;
+    constexpr int kCells = 12;
     constexpr float kSize = 240.0f;
     const float cell = kSize / kCells;
     auto shade = [](int i, int j) {
@@ -677,7 +680,7 @@ void AddSleeper(MeshBuilder& b, const Vec3& at, const Vec3& direction, uint32_t 
     Mat4 frame = glm::mat4_cast(math::LookRotation(direction));
     frame[3] = Vec4(at, 1.0f);
     b.setTransform(saved * frame);
-    b.Box({0.0f, (kBedTop + kSleeperTop) * 0.5f, 0.0f}, {1.02f, kSleeperTop - kBedTop, 0.17f});
+    b.Box({0.0f, (kBedTop + kSleeperTop) * 0.5f, 0.0f}, {1.02f, kSleeperTop - kBedTop, 0.17f}, false);
     b.setTransform(saved);
 }
 
@@ -810,23 +813,21 @@ void YardArt::AddSymbol(SceneObject* parent, ElementColor color, const Vec3& loc
     symbol->m_Railcar = railcar;
 }
 
-void YardArt::AddTrack(MeshBuilder& b, const std::vector<Vec3>& path, bool bed) {
-    if (path.size() < 2) return;
+void YardArt::AddTrack(MeshBuilder& b, const std::vector<Vec3>& points, bool bed) {
+    if (points.size() < 2) return;
+    // Curves come finely sampled for the railcars' sake; the model needs half as many points.
+    const std::vector<Vec3> path = points.size() > 2 ? Resample(points, 0.45f) : points;
     MeshBuilder::SweepOptions open;
     open.closedProfile = false;
     if (bed) {
         b.setColor(kBallast);
         b.Sweep({{-0.8f, 0.0f}, {-0.64f, kBedTop}, {0.64f, kBedTop}, {0.8f, 0.0f}}, path, open);
     }
-    // Each rail: darker sides, a bright worn top.
+    b.setColor(kSteelPaint);
     constexpr float w = 0.035f;
     for (float s : {-1.0f, 1.0f}) {
         const float x = s * kGauge;
-        b.setColor(kSteelPaint * 0.62f);
-        b.Sweep({{x - w, kSleeperTop}, {x - w, kRailTop}, {x + w, kRailTop}, {x + w, kSleeperTop}}, path,
-                open);
-        b.setColor(kSteelPaint * 1.15f);
-        b.Sweep({{x - w, kRailTop + 0.001f}, {x + w, kRailTop + 0.001f}}, path, open);
+        b.Sweep({{x - w, kSleeperTop}, {x - w, kRailTop}, {x + w, kRailTop}, {x + w, kSleeperTop}}, path, open);
     }
 }
 
@@ -887,8 +888,15 @@ MeshRef YardArt::TrackMesh(const TrackLayout::Rail& rail) {
     return mesh;
 }
 
-MeshRef YardArt::SettingMesh(const TrackLayout& layout, bool standing) {
-    MeshBuilder b(standing ? "Setting" : "Setting ground");
+std::vector<MeshRef> YardArt::SettingMeshes(const TrackLayout& layout, bool standing) {
+    MeshBuilder ground("Setting ground");
+    // What stands is cut into tiles, so that the renderer leaves out the ones out of sight.
+    constexpr float kTile = 16.0f;
+    std::map<std::pair<int, int>, MeshBuilder> tiles;
+    auto tileAt = [&](float x, float z) -> MeshBuilder& {
+        const std::pair<int, int> key(static_cast<int>(std::floor(x / kTile)), static_cast<int>(std::floor(z / kTile)));
+        return tiles.try_emplace(key, "Setting").first->second;
+    };
     // The tracks the trains leave by, from each siding's head out of the picture.
     for (const TrackLayout::Siding& s : standing ? std::vector<TrackLayout::Siding>{} : layout.sidings) {
         if (!s.hasLocomotive) continue;
@@ -898,15 +906,15 @@ MeshRef YardArt::SettingMesh(const TrackLayout& layout, bool standing) {
         const int count = static_cast<int>(length / kSleeperSpacing);
         for (int k = 0; k < count; ++k) {
             const Vec3 at = s.head + Vec3(0.0f, 0.0f, (static_cast<float>(k) + 0.5f) * kSleeperSpacing);
-            AddSleeper(b, at, {0.0f, 0.0f, 1.0f},
+            AddSleeper(ground, at, {0.0f, 0.0f, 1.0f},
                        static_cast<uint32_t>(k * 31 + static_cast<int>(s.x * 7.0f) + 101));
         }
-        AddTrack(b, path);
+        AddTrack(ground, path);
     }
     // Buffer stops at both ends of the lead.
     if (!standing && !layout.lead.empty()) {
-        AddBufferStop(b, {layout.lead.front().left + 0.35f, 0.0f, TrackLayout::kLeadZ}, {-1.0f, 0.0f, 0.0f});
-        AddBufferStop(b, {layout.lead.back().right - 0.35f, 0.0f, TrackLayout::kLeadZ}, {1.0f, 0.0f, 0.0f});
+        AddBufferStop(ground, {layout.lead.front().left + 0.35f, 0.0f, TrackLayout::kLeadZ}, {-1.0f, 0.0f, 0.0f});
+        AddBufferStop(ground, {layout.lead.back().right - 0.35f, 0.0f, TrackLayout::kLeadZ}, {1.0f, 0.0f, 0.0f});
     }
 
     // Trees, bushes and rocks on a jittered grid, beyond the yard and clear of the exit tracks and
@@ -931,6 +939,7 @@ MeshRef YardArt::SettingMesh(const TrackLayout& layout, bool standing) {
             const float pick = Hash01(seed + 2u);
             const float size = 0.75f + 0.5f * Hash01(seed + 3u);
             const Vec3 at(x, 0.0f, z);
+            MeshBuilder& b = standing ? tileAt(x, z) : ground;
             const bool inYard = x > keepLeft && x < keepRight && z > keepBottom && z < keepTop;
             if (inYard) {
                 // Below the lead's gravel and beside the stub: grass and flowers.
@@ -944,7 +953,7 @@ MeshRef YardArt::SettingMesh(const TrackLayout& layout, bool standing) {
                         const Vec3 tip =
                             foot + Vec3(0.1f * std::cos(a), 0.22f + 0.08f * static_cast<float>(k % 2),
                                         0.1f * std::sin(a));
-                        b.Frustum(foot, tip, 0.035f, 0.0f, 3, false);
+                        b.Frustum(foot, tip, 0.035f, 0.0f, 3, MeshBuilder::Caps::None);
                     }
                 } else {
                     for (int k = 0; k < 3; ++k) {
@@ -971,7 +980,7 @@ MeshRef YardArt::SettingMesh(const TrackLayout& layout, bool standing) {
             if (pick < 0.32f) {
                 // A fir: a trunk and three stacked cones.
                 b.setColor(Vec3(0.45f, 0.32f, 0.22f));
-                b.Cylinder(at, at + Vec3(0.0f, 0.5f * size, 0.0f), 0.12f * size, 6, false);
+                b.Cylinder(at, at + Vec3(0.0f, 0.5f * size, 0.0f), 0.12f * size, 6, MeshBuilder::Caps::None);
                 const Vec3 green =
                     glm::mix(Vec3(0.2f, 0.5f, 0.3f), Vec3(0.28f, 0.58f, 0.28f), Hash01(seed + 4u));
                 for (int k = 0; k < 3; ++k) {
@@ -979,12 +988,12 @@ MeshRef YardArt::SettingMesh(const TrackLayout& layout, bool standing) {
                     const float base = (0.4f + 0.55f * static_cast<float>(k)) * size;
                     const float r = (1.0f - 0.22f * static_cast<float>(k)) * size;
                     b.Frustum(at + Vec3(0.0f, base, 0.0f), at + Vec3(0.0f, base + 1.1f * size, 0.0f), r, 0.0f,
-                              7, true, false, Hash01(seed + 5u) * kTau);
+                              7, MeshBuilder::Caps::None, false, Hash01(seed + 5u) * kTau);
                 }
             } else if (pick < 0.6f) {
                 // A round tree.
                 b.setColor(Vec3(0.45f, 0.32f, 0.22f));
-                b.Cylinder(at, at + Vec3(0.0f, 0.9f * size, 0.0f), 0.11f * size, 6, false);
+                b.Cylinder(at, at + Vec3(0.0f, 0.9f * size, 0.0f), 0.11f * size, 6, MeshBuilder::Caps::None);
                 b.setColor(glm::mix(Vec3(0.36f, 0.62f, 0.26f), Vec3(0.5f, 0.7f, 0.28f), Hash01(seed + 4u)));
                 b.Ball(at + Vec3(0.0f, 1.5f * size, 0.0f), Vec3(0.85f, 0.8f, 0.85f) * size, 0, 0.12f, seed);
             } else if (pick < 0.82f) {
@@ -998,7 +1007,11 @@ MeshRef YardArt::SettingMesh(const TrackLayout& layout, bool standing) {
             }
         }
     }
-    return b.Build();
+    std::vector<MeshRef> meshes;
+    if (!standing) meshes.push_back(ground.Build());
+    for (auto& [key, tile] : tiles)
+        if (tile.vertexCount() > 0) meshes.push_back(tile.Build());
+    return meshes;
 }
 
 }  // namespace ym

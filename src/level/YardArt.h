@@ -101,10 +101,10 @@ public:
     static void AddTrack(MeshBuilder& mesh, const std::vector<Vec3>& path, bool bed = true);
 
     // What lies around a yard, painted. Standing: trees, bushes and rocks beyond the yard's bounds,
-    // clear of the ground the extra-rail pieces may take below the lead (they cast shadows). Else
-    // what lies flat: the tracks the locomotives leave by, buffer stops at the ends of the lead,
-    // tufts of grass and flowers.
-    static MeshRef SettingMesh(const TrackLayout& layout, bool standing);
+    // clear of the ground the extra-rail pieces may take below the lead (they cast shadows), as a
+    // mesh per tile of ground. Else one mesh of what lies flat: the tracks the locomotives leave
+    // by, buffer stops at the ends of the lead, tufts of grass and flowers.
+    static std::vector<MeshRef> SettingMeshes(const TrackLayout& layout, bool standing);
 
     // Appends an axis-aligned box with flat normals.
     static void AddBox(Mesh& mesh, const Vec3& centre, const Vec3& size);

@@ -62,7 +62,7 @@ std::vector<Shape> Shapes() {
          {0, 0, 0}},
         {"smooth cylinder on a slant",
          [](MeshBuilder& b) {
-             b.Cylinder({-1, 0, 0}, {1, 1, 0}, 0.3f, 12, true, true);
+             b.Cylinder({-1, 0, 0}, {1, 1, 0}, 0.3f, 12, MeshBuilder::Caps::Both, true);
          },
          {0, 0.5f, 0}},
         {"cone",
@@ -77,7 +77,7 @@ std::vector<Shape> Shapes() {
          {0, 1.5f, 0}},
         {"frustum",
          [](MeshBuilder& b) {
-             b.Frustum({0, 0, 0}, {0, 1, 0}, 0.6f, 0.3f, 9, true, true);
+             b.Frustum({0, 0, 0}, {0, 1, 0}, 0.6f, 0.3f, 9, MeshBuilder::Caps::Both, true);
          },
          {0, 0.4f, 0}},
         {"icosahedron",

@@ -94,8 +94,8 @@ TEST(YardArtTest, EveryModelIsASoundMeshSeenFromTheFront) {
     }
     const TrackLayout layout = TrackLayout::Build(Parse(kYard));
     for (const TrackLayout::Rail& rail : layout.rails) ExpectSound(*YardArt::TrackMesh(rail), rail.name);
-    ExpectSound(*YardArt::SettingMesh(layout, true), "setting");
-    ExpectSound(*YardArt::SettingMesh(layout, false), "flat setting");
+    for (const MeshRef& tile : YardArt::SettingMeshes(layout, true)) ExpectSound(*tile, "setting");
+    ExpectSound(*YardArt::SettingMeshes(layout, false).front(), "flat setting");
 }
 
 TEST(YardArtTest, MultiPartModelsKeepEachPartInItsMaterialSlot) {
@@ -198,7 +198,10 @@ TEST(YardArtTest, PlainStraightPiecesShareOneModelAndStubsEndInABufferStop) {
 
 TEST(YardArtTest, TheSettingKeepsClearOfTheYardAndOfTheGroundBelowTheLead) {
     const TrackLayout layout = TrackLayout::Build(Parse(kYard));
-    const Mesh& setting = *YardArt::SettingMesh(layout, true);
+    std::vector<Vec3> setting;
+    for (const MeshRef& tile : YardArt::SettingMeshes(layout, true))
+        setting.insert(setting.end(), tile->vertices.begin(), tile->vertices.end());
+    EXPECT_GT(YardArt::SettingMeshes(layout, true).size(), 4u) << "in tiles";
     // Trees and bushes rise above what the track and the buffer stops reach. None stands over the
     // yard's track, over the ground below the lead that the extra-rail pieces may take, or in the
     // way of a locomotive leaving.
@@ -206,7 +209,7 @@ TEST(YardArtTest, TheSettingKeepsClearOfTheYardAndOfTheGroundBelowTheLead) {
     float heads = -1e9f;
     for (const TrackLayout::Siding& s : layout.sidings) heads = std::max(heads, s.head.z);
     int tall = 0;
-    for (const Vec3& v : setting.vertices) {
+    for (const Vec3& v : setting) {
         if (v.y < 0.7f) continue;
         ++tall;
         const bool overTheYard =
