@@ -9,6 +9,7 @@
 #include "platform/scene/AsyncOperation.h"
 #include "runner/ScriptTargets.h"
 #include "runner/SimReport.h"
+#include "screens/ScreenManager.h"
 #include "track/RailBranch.h"
 
 namespace ym {
