@@ -4,6 +4,9 @@ one perfect sequence.
 
     python3 tools/bombs.py tight FILE            the fewest turns per bomb (others as they are)
     python3 tools/bombs.py tune FILE --slack N   set each bomb to its fewest turns + N
+    python3 tools/bombs.py pick SPEC --out FILE [--tries N] [--target R]
+        deal candidates from a gen.py spec and write the one whose bomb needs about R (0.5) of the
+        level's shortest win: a bomb to deal with early, not one that only the last move beats
 """
 
 import argparse
@@ -51,12 +54,38 @@ def fewest(level, where):
     return lo
 
 
+def pick(a):
+    import gen
+    with open(a.file) as f:
+        spec = __import__("json").load(f)
+    good, _ = gen.search(spec, a.tries, a.seed, 300000)
+    rows = []
+    for level, st in good[:25]:
+        need = [fewest(level, w) for w in bombs(level)]
+        if None in need:
+            continue
+        rows.append((abs(max(need) / st["moves"] - a.target), need, st["moves"], level))
+    if not rows:
+        raise SystemExit("no candidate")
+    rows.sort(key=lambda r: r[0])
+    _, need, moves, level = rows[0]
+    print("fewest turns %s in a %d-move level" % (need, moves))
+    yard.save(level, a.out)
+
+
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("command", choices=["tight", "tune"])
+    ap.add_argument("command", choices=["tight", "tune", "pick"])
     ap.add_argument("file")
     ap.add_argument("--slack", type=int, default=2)
+    ap.add_argument("--out")
+    ap.add_argument("--tries", type=int, default=1000)
+    ap.add_argument("--target", type=float, default=0.5)
+    ap.add_argument("--seed", type=int, default=1)
     a = ap.parse_args()
+    if a.command == "pick":
+        pick(a)
+        return
     level = yard.load(a.file)
     places = bombs(level)
     if a.command == "tight":
