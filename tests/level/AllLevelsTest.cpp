@@ -2,13 +2,14 @@
 // builder makes it; the solver finds a shortest win without boosters within its default bounds;
 // and that win, played through the real headless game tap by tap, ends with every railcar gone and
 // the level won, no bomb gone off, no passenger left waiting, and after every move the yard the
-// solver predicted. Then the progression as a whole: the order in which the mechanics arrive, and
-// a difficulty that rises.
+// solver predicted. A random walk per level checks the rules off that path. Then the progression as
+// a whole: the order in which the mechanics arrive, and a difficulty that rises.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -166,6 +167,11 @@ protected:
             PlayMove(tap(moves[i].from), tap(moves[i].to), outcome != Outcome::Moved);
             if (HasFatalFailure()) return outcome;
             state.swap(next);
+            if (outcome == Outcome::Lost) {
+                EXPECT_EQ(GameState(), Game::State::Lose)
+                    << where << ": the rules set a bomb off, the game did not";
+                break;
+            }
             EXPECT_NE(GameState(), Game::State::Lose) << where << ": a bomb went off";
             EXPECT_EQ(Game::attemptNum, attempt) << where << ": the level restarted";
             if (outcome == Outcome::Moved) ExpectSameYard(rules, state.data(), where);
@@ -228,6 +234,33 @@ TEST_P(AllLevelsTest, ValidatesSolvesAndItsShortestWinWinsInTheGame) {
         EXPECT_EQ(SolveLevel(shorter).status, Solver::Result::Status::Solved)
             << "a fuse has no turns to spare";
     }
+}
+
+// Off the shortest win too: a random walk through each level (wrong turns, stuck locks, a bomb going
+// off) ends alike in the game and by the solver's rules, yard for yard after every move.
+TEST_P(AllLevelsTest, ARandomWalkGoesAsTheSolverSays) {
+    const int n = GetParam();
+    std::string error;
+    const auto level = LevelParser::ParseFile(LevelFile(n), error);
+    ASSERT_TRUE(level) << error;
+    const auto rules = SolverRules::Build(*level, error);
+    ASSERT_TRUE(rules) << error;
+    ASSERT_TRUE(runner->LoadLevel(LevelFile(n), error)) << error;
+
+    std::mt19937 random(static_cast<unsigned>(n));
+    std::vector<uint8_t> state(static_cast<std::size_t>(rules->stateBytes())), next(state.size());
+    rules->Initial(state.data());
+    std::vector<Move> walk;
+    for (int step = 0; step < 20; ++step) {
+        Move options[SolverRules::kMaxMoves];
+        const int count = rules->Moves(state.data(), options);
+        if (count == 0) break;
+        walk.push_back(options[std::uniform_int_distribution<int>(0, count - 1)(random)]);
+        if (rules->Apply(state.data(), walk.back(), next.data()) != Outcome::Moved) break;
+        state.swap(next);
+    }
+    rules->Initial(state.data());
+    Replay(*rules, walk, state);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AllLevelsTest, ::testing::Range(1, kLevels + 1),
