@@ -4,8 +4,8 @@ one perfect sequence.
 
     python3 tools/bombs.py tight FILE            the fewest turns per bomb (others as they are)
     python3 tools/bombs.py tune FILE --slack N   set each bomb to its fewest turns + N
-    python3 tools/bombs.py pick SPEC --out FILE [--tries N] [--target R]
-        deal candidates from a gen.py spec and write the one whose bomb needs about R (0.5) of the
+    python3 tools/bombs.py pick TEMPLATE --out FILE [--tries N] [--target R]
+        deal candidates from a gen.py template and write the one whose bomb needs about R (0.5) of the
         level's shortest win: a bomb to deal with early, not one that only the last move beats
 """
 
@@ -57,8 +57,8 @@ def fewest(level, where):
 def pick(a):
     import gen
     with open(a.file) as f:
-        spec = __import__("json").load(f)
-    good, _ = gen.search(spec, a.tries, a.seed, 300000)
+        template = __import__("json").load(f)
+    good, _ = gen.search(template, a.tries, a.seed, 300000)
     rows = []
     for level, st in good[:25]:
         need = [fewest(level, w) for w in bombs(level)]

@@ -1,9 +1,9 @@
 """Random level candidates from a template, measured by the level tool and filtered on the
 shortest solution and the dead-end share; used to find the fillings of the harder levels.
 
-    python3 tools/gen.py SPEC.json [--tries N] [--seed S] [--show K]
+    python3 tools/gen.py TEMPLATE.json [--tries N] [--seed S] [--show K]
 
-A spec holds:
+A template holds:
   "sidings": [{"id", "rails", "locomotive", "fill": railcars (default all free rails of the pool),
                "cars": a fixed list from the head, with "?" for a random railcar of the pool}]
   "pool": {"red": 4, ...}           railcars dealt at random into the "?" places and the fills
@@ -26,13 +26,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import yard  # noqa: E402
 
 
-def deal(spec, rng):
+def deal(template, rng):
     pool = []
-    for colour, n in spec["pool"].items():
+    for colour, n in template["pool"].items():
         pool += [colour] * n
     rng.shuffle(pool)
     sidings = []
-    for s in spec["sidings"]:
+    for s in template["sidings"]:
         out = {"id": s["id"], "rails": s["rails"]}
         if "locomotive" in s:
             out["locomotive"] = s["locomotive"]
@@ -42,7 +42,7 @@ def deal(spec, rng):
         out["railcars"] = cars
         sidings.append(out)
     # Sidings without a fill or cars share what is left, at random.
-    free = [i for i, s in enumerate(spec["sidings"]) if "fill" not in s and "cars" not in s]
+    free = [i for i, s in enumerate(template["sidings"]) if "fill" not in s and "cars" not in s]
     for s in sidings:
         for k, c in enumerate(s["railcars"]):
             if c == "?":
@@ -60,7 +60,7 @@ def deal(spec, rng):
     return sidings
 
 
-def decorate(spec, sidings, rng):
+def decorate(template, sidings, rng):
     places = [(i, k) for i, s in enumerate(sidings) for k in range(len(s["railcars"]))]
 
     def obj(i, k):
@@ -74,14 +74,14 @@ def decorate(spec, sidings, rng):
         c = sidings[i]["railcars"][k]
         return isinstance(c, str)
 
-    for _ in range(spec.get("hidden", 0)):
+    for _ in range(template.get("hidden", 0)):
         options = [(i, k) for (i, k) in places
                    if plain(i, k) and k < len(sidings[i]["railcars"]) - 1]
         if not options:
             return False
         i, k = rng.choice(options)
         obj(i, k)["hidden"] = True
-    for lk in spec.get("locks", []):
+    for lk in template.get("locks", []):
         options = [(i, k) for (i, k) in places if plain(i, k)]
         if not options:
             return False
@@ -92,7 +92,7 @@ def decorate(spec, sidings, rng):
             return False
         j, m = rng.choice(options)
         obj(j, m)["key"] = lk["key"]
-    for turns in spec.get("bombs", []):
+    for turns in template.get("bombs", []):
         options = [(i, k) for (i, k) in places if plain(i, k)]
         if not options:
             return False
@@ -111,14 +111,14 @@ def already_complete(sidings):
     return False
 
 
-def candidates(spec, tries, rng):
+def candidates(template, tries, rng):
     out = []
     seen = set()
     while len(out) < tries:
-        sidings = deal(spec, rng)
-        if sidings is None or not decorate(spec, sidings, rng) or already_complete(sidings):
+        sidings = deal(template, rng)
+        if sidings is None or not decorate(template, sidings, rng) or already_complete(sidings):
             continue
-        level = dict(spec.get("keep", {}))
+        level = dict(template.get("keep", {}))
         level["sidings"] = sidings
         key = json.dumps(sidings, sort_keys=True)
         if key in seen:
@@ -150,9 +150,9 @@ def plain_moves(level, max_states=None):
     return st.get("moves") or 10 ** 6
 
 
-def search(spec, tries=200, seed=1, max_states=None):
+def search(template, tries=200, seed=1, max_states=None):
     rng = random.Random(seed)
-    levels = candidates(spec, tries, rng)
+    levels = candidates(template, tries, rng)
     with tempfile.TemporaryDirectory() as d:
         paths = []
         for i, level in enumerate(levels):
@@ -165,13 +165,13 @@ def search(spec, tries=200, seed=1, max_states=None):
             st = measured.get(p)
             if st and "error" not in st:
                 results.append((level, st))
-    lo, hi = spec.get("moves", [0, 999])
-    dlo, dhi = spec.get("dead", [0.0, 1.0])
-    elo, ehi = spec.get("explored", [0, 10 ** 12])
+    lo, hi = template.get("moves", [0, 999])
+    dlo, dhi = template.get("dead", [0.0, 1.0])
+    elo, ehi = template.get("explored", [0, 10 ** 12])
     good = [(lv, st) for lv, st in results
             if st["moves"] is not None and lo <= st["moves"] <= hi and dlo <= st["dead"] <= dhi
             and elo <= st["explored"] <= ehi]
-    if spec.get("matters"):
+    if template.get("matters"):
         good = [(lv, st) for lv, st in good if plain_moves(lv, max_states) < st["moves"]]
     # The most branching first: more reachable states per move of the solution.
     good.sort(key=lambda x: (-x[1]["moves"], -x[1]["dead"], -x[1]["reachable"]))
@@ -180,7 +180,7 @@ def search(spec, tries=200, seed=1, max_states=None):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("spec")
+    ap.add_argument("template")
     ap.add_argument("--tries", type=int, default=200)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--show", type=int, default=3)
@@ -189,9 +189,9 @@ def main():
     ap.add_argument("--out", help="the level file to write")
     ap.add_argument("--passengers", type=int, default=0, help="passenger groups to add to --out")
     a = ap.parse_args()
-    with open(a.spec) as f:
-        spec = json.load(f)
-    good, results = search(spec, a.tries, a.seed, a.max_states)
+    with open(a.template) as f:
+        template = json.load(f)
+    good, results = search(template, a.tries, a.seed, a.max_states)
     solved = [st["moves"] for _, st in results if st["moves"] is not None]
     print("measured %d, solved %d, in range %d; moves seen %s" %
           (len(results), len(solved), len(good), sorted(set(solved))), file=sys.stderr)

@@ -111,7 +111,7 @@ random fillings of a yard template and keeps those whose shortest win and dead-e
 range, `passengers.py` puts passengers where the shortest win stops railcars of their colour and
 checks in `yardmaster-sim` that they all board, `bombs.py` picks yards whose bomb must be dealt
 with early and sets each fuse to the fewest turns that win plus some slack, `booster.py` measures
-how much one extra rail eases a yard and finds the jam it rescues, and `readme.py` writes this file. `tools/specs/` keeps the yard template each generated level was
+how much one extra rail eases a yard and finds the jam it rescues, and `readme.py` writes this file. `tools/yards/` keeps the yard template each generated level was
 dealt from; the pick among the candidates and the level's name were made by hand, and levels 1, 2, 3,
 5 and 7 were laid out by hand.
 """
