@@ -12,7 +12,7 @@ namespace {
 
 using namespace ym;
 
-std::string Sample(int n) {
+std::string LevelFile(int n) {
     return (std::filesystem::path(YM_RESOURCE_DIR) / "levels" / ("Level_" + std::to_string(n) + ".json"))
         .string();
 }
@@ -88,16 +88,13 @@ void Solve(benchmark::State& state, const SolverRules& rules, bool lowerBound) {
     Report(state, explored, last.statesStored, last.peakBytes, last.moves.size());
 }
 
-// The hardest of the sample levels by states searched.
-void BM_SolveSampleLevel3(benchmark::State& state) {
-    Solve(state, Load(Sample(3), true), true);
+// The five hardest of the game's levels by the states the search explores (arg: the level): the
+// seven-siding finale, the sidings of odd lengths whose trains strand railcars, the level with every
+// mechanic, the seven-siding junction and the two switched barriers.
+void BM_SolveLevel(benchmark::State& state) {
+    Solve(state, Load(LevelFile(static_cast<int>(state.range(0))), true), true);
 }
-BENCHMARK(BM_SolveSampleLevel3);
-
-void BM_SolveSampleLevel5(benchmark::State& state) {
-    Solve(state, Load(Sample(5), true), true);
-}
-BENCHMARK(BM_SolveSampleLevel5);
+BENCHMARK(BM_SolveLevel)->Arg(49)->Arg(38)->Arg(47)->Arg(43)->Arg(46)->Unit(benchmark::kMillisecond);
 
 // A* against breadth first on the larger yards (arg 1: with the lower bound).
 void BM_SolveRotation(benchmark::State& state) {

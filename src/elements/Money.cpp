@@ -1,5 +1,7 @@
 #include "elements/Money.h"
 
+#include <string>
+
 #include "game/User.h"
 #include "hud/MoneyUI.h"
 #include "platform/core/Find.h"
@@ -7,6 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/math/Math.h"
 #include "platform/render/Camera.h"
+#include "platform/services/Trace.h"
 #include "screens/UICamera.h"
 
 namespace ym {
@@ -31,6 +34,7 @@ void Money::OnUpdate() {
     self.setPosition(math::MoveTowards(self.position(), m_MoneyTargetPoint, kSpeed * Time::deltaTime()));
     if (math::Distance(self.position(), m_MoneyTargetPoint) > math::kSameSpot) return;
     User::data().money += kFare;
+    if (Trace::enabled()) Trace::Record("credit", sceneObject().name(), std::to_string(kFare));
     // Saved at the end of the frame: a fare is never lost to an interruption.
     User::MarkChanged();
     User::Refresh<MoneyUI>();

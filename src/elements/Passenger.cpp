@@ -7,6 +7,7 @@
 #include "platform/math/Math.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/services/Random.h"
+#include "platform/services/Trace.h"
 #include "railcar/Railcar.h"
 #include "track/Rail.h"
 
@@ -87,6 +88,7 @@ void Passenger::WalkInto(Railcar* railcar) {
     if (m_State != State::Idle && m_State != State::WaveHand) return;
     m_State = State::Walk;
     m_RailCar = railcar;
+    if (Trace::enabled() && railcar) Trace::Record("boarding", sceneObject().name(), railcar->sceneObject().name());
     SetTrigger("Walk");
 }
 

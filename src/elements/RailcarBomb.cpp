@@ -9,6 +9,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/services/Trace.h"
 #include "platform/ui/Text.h"
 #include "railcar/Locomotive.h"
 #include "railcar/Railcar.h"
@@ -43,6 +44,7 @@ void RailcarBomb::DownTurn() {
     RefreshText();
     if (m_Turn > 0) return;
 
+    if (Trace::enabled()) Trace::Record("explosion", sceneObject().name(), "");
     if (SceneObject* explosion = m_Explosion.get()) {
         explosion->SetParent(nullptr, true);
         explosion->SetActive(true);

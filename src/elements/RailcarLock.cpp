@@ -4,6 +4,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/services/Trace.h"
 #include "railcar/Railcar.h"
 
 namespace ym {
@@ -19,6 +20,7 @@ void RailcarLock::Unlock() {
 void RailcarLock::OnUnlockEvent() {
     Railcar* railcar = m_Railcar.get();
     if (!railcar) return;
+    if (Trace::enabled()) Trace::Record("unlock", sceneObject().name(), railcar->sceneObject().name());
     if (Animation* animation = railcar->GetComponent<Animation>()) animation->Play("Railcar unlock effect");
     railcar->setRailcarLock(nullptr);
 }

@@ -10,7 +10,9 @@
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/scene/Scene.h"
 #include "platform/services/Random.h"
+#include "platform/services/Trace.h"
 #include "platform/ui/Canvas.h"
 #include "railcar/Locomotive.h"
 #include "screens/ScreenManager.h"
@@ -43,6 +45,7 @@ void Game::Win() {
     // level twice.
     if (state != State::Play) return;
     state = State::Win;
+    if (Trace::enabled()) Trace::Record("levelEnd", sceneObject().scene() ? sceneObject().scene()->name() : "", "Win");
     LevelAnalytics::Report(LevelAnalytics::kLevelComplete);
     attemptNum = 1;
     StartRoutine(CoWin());
@@ -61,6 +64,7 @@ void Game::Lose() {
     // Two bombs going off in one countdown lose the level once: one report, one retry.
     if (state != State::Play) return;
     state = State::Lose;
+    if (Trace::enabled()) Trace::Record("levelEnd", sceneObject().scene() ? sceneObject().scene()->name() : "", "Lose");
     LevelAnalytics::Report(LevelAnalytics::kLevelFail);
     Retry(2.0f);
 }

@@ -1,9 +1,11 @@
 // The departure of a complete train behind the branch's locomotive.
+
 #include <algorithm>
 
 #include "game/Game.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
+#include "platform/services/Trace.h"
 #include "railcar/Locomotive.h"
 #include "railcar/Railcar.h"
 #include "track/RailBranch.h"
@@ -53,6 +55,7 @@ Routine RailBranch::TrainRun() {
         RemoveRailcar(first.get());
     }
     UpdateRailsState();
+    if (Trace::enabled()) Trace::Record("departure", sceneObject().name(), locomotive->sceneObject().name());
     locomotive->Run();
     ClearHistory();
 }

@@ -138,6 +138,8 @@ TEST(LevelParserTest, EverySampleLevelReadsAndItsTrackIsSound) {
     int count = 0;
     for (const auto& entry :
          std::filesystem::directory_iterator(std::filesystem::path(YM_RESOURCE_DIR) / "levels")) {
+        // The folder also holds its README.
+        if (entry.path().extension() != ".json") continue;
         std::string error;
         const auto level = LevelParser::ParseFile(entry.path(), error);
         ASSERT_TRUE(level) << error;

@@ -96,7 +96,7 @@ TEST(LevelsToolTest, ValidatePrintsOneLinePerFileAndExitsWithTwoWhenOneIsBad) {
     EXPECT_EQ(o.code, 0) << o.err;
     const std::vector<std::string> lines = Lines(o.out);
     ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(lines[2], Sample(3) + ": ok, 4 sidings, 12 rails, 9 railcars");
+    EXPECT_EQ(lines[2], Sample(3) + ": ok, 3 sidings, 8 rails, 6 railcars");
     EXPECT_TRUE(o.err.empty());
 
     const std::string colour =
@@ -118,7 +118,7 @@ TEST(LevelsToolTest, ValidatePrintsOneLinePerFileAndExitsWithTwoWhenOneIsBad) {
 }
 
 TEST(LevelsToolTest, SolvePrintsAScriptTheRunnerPlaysToAWin) {
-    const Output o = Tool({"solve", Sample(3)});
+    const Output o = Tool({"solve", Sample(7)});
     ASSERT_EQ(o.code, 0) << o.err;
     EXPECT_NE(o.err.find("solved in 7 moves"), std::string::npos) << o.err;
     std::string error;
@@ -132,7 +132,7 @@ TEST(LevelsToolTest, SolvePrintsAScriptTheRunnerPlaysToAWin) {
     engine.log().setEcho(false);
     GameSetup::Install(engine);
     ScriptRunner runner(engine, {});
-    ASSERT_TRUE(runner.LoadLevel(Sample(3), error)) << error;
+    ASSERT_TRUE(runner.LoadLevel(Sample(7), error)) << error;
     ASSERT_TRUE(runner.Run(*script, error)) << error;
     int completed = 0, failed = 0;
     for (const AnalyticsEvent& e : static_cast<RecordingAnalyticsSink&>(engine.analytics()).events()) {
@@ -176,7 +176,8 @@ TEST(LevelsToolTest, SolveFollowsTheTutorialUnlessToldNotTo) {
 
 TEST(LevelsToolTest, StatsDescribesEachLevel) {
     const std::string reds = Write("ThreeReds", test::kThreeReds);
-    const Output o = Tool({"stats", Sample(1), Sample(6), reds, Write("NoWin", test::kBarrierWithoutButton)});
+    const Output o =
+        Tool({"stats", Sample(1), Sample(16), reds, Write("NoWin", test::kBarrierWithoutButton)});
     EXPECT_EQ(o.code, 0) << o.err;
     const std::vector<std::string> lines = Lines(o.out);
     ASSERT_EQ(lines.size(), 4u) << o.out;
@@ -185,7 +186,7 @@ TEST(LevelsToolTest, StatsDescribesEachLevel) {
         Sample(1) +
             ": sidings 3, rails 6, railcars 4, colours 2, mechanics tutorial, moves 2, states explored 2, "
             "reachable 2, dead ends 0.0%");
-    EXPECT_NE(lines[1].find("mechanics barriers buttons, moves 2,"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("mechanics barriers buttons tutorial, moves 5,"), std::string::npos) << lines[1];
     // Three reds: of the 6 states, the 3 with a lone red left are dead ends.
     EXPECT_NE(lines[2].find("sidings 3, rails 7, railcars 3, colours 1, mechanics none, moves 2,"),
               std::string::npos)

@@ -41,10 +41,10 @@ protected:
     }
 };
 
-TEST_F(SimRunTest, LevelThreePlayedThroughRealTapsEndsWithEveryRailcarGoneAndTheLevelWon) {
+TEST_F(SimRunTest, LevelSevenPlayedThroughRealTapsEndsWithEveryRailcarGoneAndTheLevelWon) {
     ScriptRunner runner(*engine, {});
     std::string error;
-    ASSERT_TRUE(runner.LoadLevel(std::string(YM_RESOURCE_DIR) + "/levels/Level_3.json", error)) << error;
+    ASSERT_TRUE(runner.LoadLevel(std::string(YM_RESOURCE_DIR) + "/levels/Level_7.json", error)) << error;
     ASSERT_EQ(FindAll<Railcar>().size(), 9u);
     // Seven moves; the last one sends the last railcar, and the win follows its train's run.
     const Script moves = Parse(R"([
@@ -78,7 +78,7 @@ TEST_F(SimRunTest, LevelThreePlayedThroughRealTapsEndsWithEveryRailcarGoneAndThe
 TEST_F(SimRunTest, TheReportShowsSidingsSelectionHistoryAndEvents) {
     ScriptRunner runner(*engine, {});
     std::string error;
-    ASSERT_TRUE(runner.LoadLevel(std::string(YM_RESOURCE_DIR) + "/levels/Level_2.json", error)) << error;
+    ASSERT_TRUE(runner.LoadLevel(std::string(YM_RESOURCE_DIR) + "/levels/Level_5.json", error)) << error;
     // B's red to C, which reveals the hidden blue behind it; then A's blue pair picked up.
     ASSERT_TRUE(runner.Run(Parse(R"([{"tap": "B"}, {"tap": "C"}, {"waitIdle": true}, {"tap": "A"}])"), error))
         << error;
@@ -203,7 +203,7 @@ TEST_F(SimExecutableTest, AFileThatIsNotJsonIsRefusedTheSameWay) {
 
 TEST_F(SimExecutableTest, AGoodLevelAndScriptPrintAReportAndExitWithZero) {
     const RunResult r = RunSim("--level \"" + std::string(YM_RESOURCE_DIR) +
-                               "/levels/Level_3.json\" --script \"" + (dir / "script.json").string() + "\"");
+                               "/levels/Level_7.json\" --script \"" + (dir / "script.json").string() + "\"");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("\"selection\""), std::string::npos);
     EXPECT_NE(r.out.find("\"id\": \"D\""), std::string::npos);

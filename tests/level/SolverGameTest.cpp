@@ -176,9 +176,9 @@ protected:
 };
 
 TEST_F(SolverGameTest, TheSampleLevelsAreSolvedAndTheSolutionsWinInTheGame) {
-    // Shortest solutions worked out by hand; Level_3 has no shorter one than the breadth-first
+    // Shortest solutions worked out by hand; Level_7 has no shorter one than the breadth-first
     // search finds.
-    const int shortest[] = {2, 3, 7, 3, 2, 2, 2};
+    const int shortest[] = {2, 3, 3, 5, 3, 6, 7};
     for (int n = 1; n <= 7; ++n) {
         SCOPED_TRACE("Level_" + std::to_string(n));
         const auto rules = Start(SampleLevel(n).string());
@@ -288,8 +288,8 @@ TEST_F(SolverGameTest, RandomPlayAgreesWithTheGameMoveByMove) {
         {"MixedEven", WriteLevel("MixedEven", test::kMixedEven)},
         {"SwitchStartingOn", WriteLevel("SwitchStartingOn", test::kSwitchStartingOn)},
         {"KeyTrain", WriteLevel("KeyTrain", test::kKeyTrain)},
-        {"Level_3", SampleLevel(3).string()},
-        {"Level_4", SampleLevel(4).string()}};
+        {"Level_7", SampleLevel(7).string()},
+        {"Level_9", SampleLevel(9).string()}};
     std::mt19937 random(2024);
     int moves = 0;
     for (const Level& level : levels) {

@@ -30,8 +30,8 @@ protected:
 
 TEST_F(ScriptRunnerTest, LoadsALevelByNameNumberOrFile) {
     std::string error;
-    ASSERT_TRUE(runner->LoadLevel("3", error)) << error;
-    EXPECT_EQ(ActiveScene(), "Level_3");
+    ASSERT_TRUE(runner->LoadLevel("7", error)) << error;
+    EXPECT_EQ(ActiveScene(), "Level_7");
     ASSERT_NE(runner->level(), nullptr);
     EXPECT_EQ(runner->level()->sidings.size(), 4u);
     EXPECT_TRUE(runner->IsIdle());

@@ -121,7 +121,7 @@ TEST(SimTest, AScriptThatCannotBeCarriedOutExitsWithTwoAndSaysWhy) {
 }
 
 TEST(SimTest, PlaysALevelToItsWinAndReportsWhatHappened) {
-    // Level 3's solution; the yard settles after each move but the last, which ends the level.
+    // Level 7's solution; the yard settles after each move but the last, which ends the level.
     std::vector<std::string> actions;
     for (const char* move : {"AD", "BA", "CB", "CD", "AC", "BA", "BD"}) {
         if (!actions.empty()) actions.push_back(R"({"waitIdle": true})");
@@ -132,13 +132,13 @@ TEST(SimTest, PlaysALevelToItsWinAndReportsWhatHappened) {
     std::string text = "[";
     for (const std::string& a : actions) text += (text.size() > 1 ? ", " : "") + a;
     text += "]";
-    const fs::path script = WriteTemp("level3.json", text);
-    const SimRun run = RunSim({"--level", "3", "--script", script.string()});
+    const fs::path script = WriteTemp("level7.json", text);
+    const SimRun run = RunSim({"--level", "7", "--script", script.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const nlohmann::json report = nlohmann::json::parse(run.out, nullptr, false);
     ASSERT_TRUE(report.is_object()) << run.out;
-    EXPECT_EQ(report["scene"], "Level_3");
+    EXPECT_EQ(report["scene"], "Level_7");
     EXPECT_EQ(report["game"], "Win");
     for (const auto& branch : report["branches"]) EXPECT_TRUE(branch["railcars"].empty()) << branch["id"];
     EXPECT_EQ(Events(report), (std::vector<std::string>{"level_start 1/1", "level_complete 1/1"}));

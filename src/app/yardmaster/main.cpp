@@ -4,14 +4,13 @@
 #include <cstdlib>
 #include <cstdio>
 #include <exception>
-#include <string>
-#include <string_view>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include "game/GameSetup.h"
 #include "game/Settings.h"
@@ -20,14 +19,15 @@
 #include "level/LevelParser.h"
 #include "platform/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/sdl/GlesRenderer.h"
+#include "platform/sdl/SdlHost.h"
+#include "platform/sdl/SdlPaths.h"
+#include "platform/services/FileAnalyticsSink.h"
 #include "platform/services/Log.h"
 #include "platform/storage/FileKeyValueStore.h"
 #include "platform/storage/MemoryKeyValueStore.h"
-#include "platform/sdl/SdlPaths.h"
 #include "runner/Script.h"
 #include "runner/ScriptPlayer.h"
-#include "platform/sdl/GlesRenderer.h"
-#include "platform/sdl/SdlHost.h"
 
 namespace {
 
@@ -195,6 +195,9 @@ private:
 // The game starts in its start-up scene, whose Main loads the profile's level.
 ym::ScriptPlayer* StartGame(ym::Engine& engine, const Options& options, const ym::Script* script) {
     engine.SetStore(MakeStore(options));
+    // The level events go to a JSON-lines file beside the profile.
+    const std::filesystem::path folder = ym::SdlPaths::UserDataFolder();
+    if (!folder.empty()) engine.SetAnalytics(std::make_unique<ym::FileAnalyticsSink>(folder / "analytics.jsonl"));
     ym::GameSetup::Install(engine);
     if (!options.levelFile.empty()) ym::LevelCatalog::RegisterFile(engine.scenes(), "Level_1", options.levelFile);
     if (options.level > 0) ym::User::data().level = static_cast<int32_t>(options.level);

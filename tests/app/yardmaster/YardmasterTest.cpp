@@ -109,7 +109,7 @@ TEST(YardmasterScreenshotTest, ShowsTheYardWithTheRailcarsWhereTheScriptLeftThem
     const std::filesystem::path script = std::filesystem::path(testing::TempDir()) / "yardmaster-script.json";
     std::ofstream(script) << kScript;
     std::filesystem::remove(png);
-    const Result run = RunGame({"--level", "3", "--script", script.string(), "--size", "450x1000", "--frames", "240",
+    const Result run = RunGame({"--level", "7", "--script", script.string(), "--size", "450x1000", "--frames", "240",
                                 "--screenshot", png.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     Image image;
@@ -132,7 +132,7 @@ TEST(YardmasterScreenshotTest, ShowsTheYardWithTheRailcarsWhereTheScriptLeftThem
     GameSetup::Install(engine);
     ScriptRunner runner(engine, {});
     std::string error;
-    ASSERT_TRUE(runner.LoadLevel("3", error)) << error;
+    ASSERT_TRUE(runner.LoadLevel("7", error)) << error;
     const auto actions = ParseScript(kScript, "script", error);
     ASSERT_TRUE(actions) << error;
     ASSERT_TRUE(runner.Run(*actions, error)) << error;
