@@ -35,25 +35,25 @@ shot() {
 
 RICH='{\"level\":3,\"money\":740,\"gift_progress\":10,\"gift_level\":1,\"undo\":2,\"rail\":1,\"swap\":1,\"unlock\":3}'
 
-# A level in play: a railcar on its way from siding A to the empty siding D, which flashes green.
-shot play 3 '[{"tap":"A"},{"tap":"D"},{"wait":0.3}]'
+# A level in play: a railcar on its way from siding D to the empty siding C, which flashes green.
+shot play 20 '[{"tap":"D"},{"tap":"C"},{"wait":0.3}]'
 # Hidden railcars: black, with a question mark, until they come to the open end.
-shot hidden 2 '[{"wait":0.6}]'
+shot hidden 6 '[{"wait":0.6}]'
 # Passengers: a red railcar stops at their rail; they board and each pays a coin that flies to the counter.
-shot passengers 4 '[{"tap":"B"},{"tap":"C"},{"wait":1.6}]'
+shot passengers docs/showcase/passengers.json '[{"tap":"A"},{"tap":"B"},{"wait":1.7}]'
 # Locks and keys: the green train leaves, and its key flies to the green padlock chained to a railcar.
-shot locks 5 '[{"tap":"C"},{"tap":"B"},{"wait":1.66}]'
-# A barrier and its floor button: a red railcar rolls over the button and the red barrier lifts.
-shot barrier 6 '[{"tap":"A"},{"tap":"B"},{"wait":0.5}]'
-# A points lever: the blue railcar threw it on its way out, and the purple barrier is up.
-shot switch docs/showcase/switch.json '[{"tap":"A"},{"tap":"B"},{"waitIdle":true},{"tap":"A"},{"wait":0.4}]'
+shot locks 11 '[{"tap":"C"},{"tap":"D"},{"waitIdle":true},{"tap":"A"},{"tap":"D"},{"waitIdle":true},{"tap":"B"},{"tap":"A"},{"waitIdle":true},{"tap":"B"},{"tap":"C"},{"wait":1.66}]'
+# A barrier and its floor button: the red railcars roll over the button and the purple barrier lifts.
+shot barrier 16 '[{"tap":"B"},{"tap":"C"},{"waitIdle":true},{"tap":"A"},{"tap":"B"},{"wait":0.6}]'
+# A points lever: the red railcar threw it on its way out of A, and the cyan barrier has turned.
+shot switch 21 '[{"tap":"A"},{"tap":"C"},{"wait":0.8}]'
 # A bomb counting down the moves, with its fuse and clock.
-shot bomb 7 '[{"wait":0.6}]'
+shot bomb 26 '[{"wait":0.6}]'
 # ... and going off when its count runs out.
 shot explosion docs/showcase/bomb.json \
     '[{"tap":"B"},{"tap":"D"},{"waitIdle":true},{"tap":"D"},{"tap":"B"},{"wait":1.55}]'
 # The extra-rail booster lays its piece below the lead; a railcar has been sent into it.
-shot extra-rail 3 '[{"booster":"rail"},{"waitIdle":true},{"tap":"A"},{"tap":"piece1"},{"waitIdle":true},{"wait":0.3}]' "$RICH"
+shot extra-rail 30 '[{"booster":"rail"},{"waitIdle":true},{"tap":"C"},{"tap":"piece1"},{"waitIdle":true},{"wait":0.3}]' "$RICH"
 # Trains leave in a burst of confetti; a won level ends in fireworks.
 shot fireworks docs/showcase/finale.json '[{"tap":"A"},{"tap":"B"},{"waitIdle":true},{"tap":"A"},{"tap":"C"},{"wait":3.6}]'
 # The gift screen, once ten trains have left.
@@ -61,5 +61,5 @@ shot gift 3 '[{"tapGift":true},{"wait":1.0}]' "$RICH"
 # The settings screen.
 shot settings 3 '[{"tapSettings":true},{"wait":1.0}]' "$RICH"
 # Other screen shapes: the yard fills the width between the HUD and the boosters on each.
-SIZE=450x1000 shot play-450x1000 3 '[{"wait":0.6}]'
-SIZE=1080x1920 shot play-1080x1920 3 '[{"wait":0.6}]'
+SIZE=450x1000 shot play-450x1000 43 '[{"wait":0.6}]'
+SIZE=1080x1920 shot play-1080x1920 43 '[{"wait":0.6}]'

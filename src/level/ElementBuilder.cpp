@@ -271,8 +271,14 @@ void ElementBuilder::BuildButton(const ButtonData& data, const TrackLayout::Spot
     SceneObject* root = Child("Button " + ColorName(data.color), parent);
     root->setPosition(TriggerPlace(spot, sidingEnd));
     root->setRotation(Across(spot));
-    Model(Child("Base", root), art.ButtonBase(), art.Painted())->setCastShadows(false);
+    // Wider than the model, flat as it is: a button must be seen between the rails on a phone
+    // (the press clip scales the root, so the parts carry this scale).
+    const Vec3 wide(1.4f, 1.0f, 1.4f);
+    SceneObject* base = Child("Base", root);
+    base->setLocalScale(wide);
+    Model(base, art.ButtonBase(), art.Painted())->setCastShadows(false);
     SceneObject* plate = Child("Plate", root, {0.0f, ElementClips::kButtonUp, 0.0f});
+    plate->setLocalScale(wide);
     Model(plate, art.ButtonPlate(), art.Color(data.color))->setCastShadows(false);
     YardArt::AddSymbol(plate, data.color, {0.0f, 0.034f, 0.0f}, 0.78f);
     auto* button = root->AddComponent<ButtonBarrier>();

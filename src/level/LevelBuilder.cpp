@@ -300,7 +300,15 @@ bool LevelBuilder::Build(const LevelData& level, const std::string& source, std:
     SceneObject::Create("Haptics")->AddComponent<HapticManager>();
 
     if (!level.tutorial.empty()) {
-        auto* tutorial = SceneObject::Create("Tutorial Pointer")->AddComponent<Tutorial>();
+        SceneObject* pointer = SceneObject::Create("Tutorial Pointer");
+        pointer->setLayer(Layers::kIgnoreRaycast);
+        auto* tutorial = pointer->AddComponent<Tutorial>();
+        // The arrow leans back as far as the camera looks down, so that it faces the player.
+        SceneObject* arrow = Child("Arrow", pointer, {0.0f, YardClips::kPointerHeight, 0.0f});
+        arrow->setLayer(Layers::kIgnoreRaycast);
+        arrow->setLocalRotation(math::Euler(YardCamera::kPitch, 0.0f, 0.0f));
+        AddModel(arrow, YardArt::Get().Pointer(), {YardArt::Get().Painted()});
+        YardClips::AddPointerClip(*arrow->AddComponent<Animation>());
         for (const auto& step : level.tutorial) {
             tutorial->m_FromBranches.emplace_back(info->FindSiding(step.from));
             tutorial->m_ToBranches.emplace_back(info->FindSiding(step.to));

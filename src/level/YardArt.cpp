@@ -26,7 +26,8 @@ const Vec3 kSteelPaint{0.74f, 0.76f, 0.8f};
 const Vec3 kWood{0.56f, 0.41f, 0.29f};
 const Vec3 kBallast{0.66f, 0.64f, 0.61f};
 const Vec3 kBrass{0.98f, 0.76f, 0.3f};
-const Vec3 kEngineRed{0.93f, 0.3f, 0.17f};
+// Bottle green: the locomotives must not read as railcars of any colour.
+const Vec3 kEngineGreen{0.13f, 0.34f, 0.25f};
 const Vec3 kGlass{0.62f, 0.84f, 0.95f};
 const Vec3 kOffWhite{0.96f, 0.96f, 0.94f};
 
@@ -285,14 +286,14 @@ MeshRef MakeLocomotive() {
     // Frame and running board.
     b.setColor(kDark);
     b.Box({0.0f, 0.44f, 0.0f}, {0.96f, 0.1f, 2.5f});
-    b.setColor(kEngineRed);
+    b.setColor(kEngineGreen);
     b.ChamferBox({0.0f, 0.52f, 0.02f}, {1.22f, 0.06f, 2.52f}, 0.06f);
     // Driving wheels with red hubs and a brass coupling rod; small leading wheels.
     for (float s : {-1.0f, 1.0f}) {
         for (float z : {-0.78f, -0.3f, 0.18f}) {
             b.setColor(kDark);
             b.Cylinder({s * 0.31f, 0.39f, z}, {s * 0.43f, 0.39f, z}, 0.21f, 9, MeshBuilder::Caps::End);
-            b.setColor(kEngineRed);
+            b.setColor(kEngineGreen);
             b.Cylinder({s * 0.43f, 0.39f, z}, {s * 0.45f, 0.39f, z}, 0.13f, 6, MeshBuilder::Caps::End);
         }
         b.setColor(kBrass);
@@ -301,7 +302,7 @@ MeshRef MakeLocomotive() {
         b.Cylinder({s * 0.31f, 0.31f, 0.82f}, {s * 0.41f, 0.31f, 0.82f}, 0.13f, 7, MeshBuilder::Caps::End);
     }
     // Boiler with brass bands, dark smokebox at the front.
-    b.setColor(kEngineRed);
+    b.setColor(kEngineGreen);
     b.Cylinder({0.0f, 0.88f, -0.32f}, {0.0f, 0.88f, 1.0f}, 0.34f, 10, MeshBuilder::Caps::None);
     b.setColor(kBrass);
     for (float z : {0.12f, 0.62f}) b.Cylinder({0.0f, 0.88f, z}, {0.0f, 0.88f, z + 0.05f}, 0.352f, 10, MeshBuilder::Caps::None);
@@ -321,7 +322,7 @@ MeshRef MakeLocomotive() {
     b.Frustum({0.0f, 1.14f, 0.36f}, {0.0f, 1.24f, 0.36f}, 0.14f, 0.11f, 10, MeshBuilder::Caps::None);
     b.Ball({0.0f, 1.24f, 0.36f}, {0.11f, 0.09f, 0.11f}, 1);
     // The cab, its windows and its roof.
-    b.setColor(kEngineRed);
+    b.setColor(kEngineGreen);
     b.ChamferBox({0.0f, 0.93f, -0.8f}, {1.1f, 0.78f, 0.94f}, 0.05f);
     b.setColor(kGlass);
     for (float s : {-1.0f, 1.0f}) b.Box({s * 0.556f, 1.08f, -0.66f}, {0.02f, 0.26f, 0.34f});
@@ -333,7 +334,7 @@ MeshRef MakeLocomotive() {
     b.setColor(kDark);
     b.Box({0.0f, 1.395f, -0.8f}, {0.36f, 0.03f, 0.5f});
     // Buffer beams, buffers and the cow catcher.
-    b.setColor(kEngineRed);
+    b.setColor(kEngineGreen);
     b.Box({0.0f, 0.44f, 1.26f}, {1.18f, 0.17f, 0.08f});
     b.Box({0.0f, 0.44f, -1.28f}, {1.18f, 0.17f, 0.08f});
     b.setColor(kBrass);
@@ -627,6 +628,26 @@ MeshRef MakeFrame(const char* name, const Vec2& size, float radius, float band, 
 }
 
 // A dashed outline needs points spaced evenly along its sides.
+// The tutorial's pointer: a thick arrow pointing down (-y) with its face towards -z, ringed in
+// white so that it reads over railcars of every colour.
+MeshRef MakePointer() {
+    MeshBuilder b("Pointer");
+    // Prisms are built upwards; turned a quarter about x, their top faces -z and their outline's
+    // -z end points down.
+    const Quat upright = glm::angleAxis(-kTau * 0.25f, Vec3(1.0f, 0.0f, 0.0f));
+    const auto arrow = [&](float grow, float y0, float y1) {
+        const float head = 0.62f + grow, neck = -0.05f + grow * 0.5f, shaft = 0.24f + grow;
+        b.Prism({{0.0f, -0.72f - grow * 1.6f}, {head, neck}, {-head, neck}}, y0, y1);
+        b.Box({0.0f, (y0 + y1) * 0.5f, 0.42f + grow * 0.2f}, {shaft * 2.0f, y1 - y0, 0.98f + grow * 2.4f});
+    };
+    b.setTransform(Vec3(0.0f), upright, Vec3(1.7f));
+    b.setColor(Vec3(1.0f));
+    arrow(0.1f, -0.12f, 0.06f);
+    b.setColor(Vec3(1.0f, 0.62f, 0.12f));
+    arrow(0.0f, -0.1f, 0.12f);
+    return b.Build();
+}
+
 MeshRef MakeEmptyMarker() {
     MeshBuilder b("Empty slot");
     const Vec2 size(1.04f, 1.62f);
@@ -792,6 +813,7 @@ YardArt::YardArt() {
     m_ButtonPlate = MakeButtonPlate();
     m_SwitchStand = MakeSwitchStand();
     m_SwitchLever = MakeSwitchLever();
+    m_Pointer = MakePointer();
 
     MeshBuilder cube("Cube");
     cube.Box(Vec3(0.0f), Vec3(1.0f));

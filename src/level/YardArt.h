@@ -84,6 +84,7 @@ public:
     MeshRef SwitchStand() const { return m_SwitchStand; }
     // The lever, up from its pivot: the knob in slot 0, the rod in slot 1.
     MeshRef SwitchLever() const { return m_SwitchLever; }
+    MeshRef Pointer() const { return m_Pointer; }
 
     // The flat symbol of a colour (circle, square, triangles, diamond, plus, star, hexagon, ring),
     // lying on the ground plane, about 0.5 across.
@@ -119,7 +120,8 @@ private:
     MeshRef m_RailcarBody, m_Locomotive, m_QuestionMark, m_Chains, m_AreaQuad, m_EmptyMarker, m_GroundMesh,
         m_Cube, m_PassengerBody, m_PassengerHead, m_PassengerArm, m_Badge, m_Coin, m_Key, m_LockBody,
         m_LockShackle, m_Keyhole, m_BombBody, m_BombSpark, m_BombClock, m_ClockHand, m_BarrierPost,
-        m_BarrierArm, m_ButtonBase, m_ButtonPlate, m_SwitchStand, m_SwitchLever;
+        m_BarrierArm, m_ButtonBase, m_ButtonPlate, m_SwitchStand, m_SwitchLever,
+        m_Pointer;
 };
 
 }  // namespace ym

@@ -22,7 +22,8 @@ public:
     std::vector<Vec3> m_Points;
     Vec3 m_BoundsMin{-5.0f, 0.0f, -5.0f};
     Vec3 m_BoundsMax{5.0f, 2.0f, 5.0f};
-    float m_Pitch = 58.0f;        // degrees below the horizon
+    static constexpr float kPitch = 58.0f;
+    float m_Pitch = kPitch;       // degrees below the horizon
     float m_HudTop = 0.155f;      // share of the screen height kept free at the top
     float m_HudBottom = 0.14f;    // and at the bottom
     float m_SideMargin = 0.025f;  // share of the screen width kept free at either side

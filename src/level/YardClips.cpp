@@ -122,6 +122,25 @@ void YardClips::AddRailClips(Animation& animation) {
     animation.setPlayAutomatically(false);
 }
 
+void YardClips::AddPointerClip(Animation& animation) {
+    static const auto bounce = [] {
+        auto c = std::make_shared<AnimationClip>("Pointer bounce");
+        c->setWrapMode(WrapMode::Loop);
+        const float y = kPointerHeight;
+        // Quick down, slower back up: a tap in the air over the siding.
+        c->AddTrack("", "localPosition.y",
+                    {{0.0f, y + 0.5f, Interp::Smooth}, {0.3f, y, Interp::Smooth}, {0.8f, y + 0.5f, Interp::Smooth}});
+        c->AddTrack("", "localScale",
+                    {{0.0f, Vec3(1.0f), Interp::Smooth},
+                     {0.3f, Vec3(1.08f, 0.92f, 1.0f), Interp::Smooth},
+                     {0.45f, Vec3(1.0f), Interp::Smooth},
+                     {0.8f, Vec3(1.0f), Interp::Smooth}});
+        return std::shared_ptr<const AnimationClip>(c);
+    }();
+    animation.setClip(bounce);
+    animation.setPlayAutomatically(true);
+}
+
 void YardClips::AddQuestionMarkClip(Animation& animation) {
     static const auto bob = [] {
         auto c = std::make_shared<AnimationClip>("Question mark bob");

@@ -87,7 +87,8 @@ TEST(YardArtTest, EveryModelIsASoundMeshSeenFromTheFront) {
                                                                  {"button base", art.ButtonBase()},
                                                                  {"button plate", art.ButtonPlate()},
                                                                  {"switch stand", art.SwitchStand()},
-                                                                 {"switch lever", art.SwitchLever()}};
+                                                                 {"switch lever", art.SwitchLever()},
+                                                                 {"pointer", art.Pointer()}};
     for (const auto& [name, mesh] : meshes) {
         ASSERT_NE(mesh, nullptr) << name;
         ExpectSound(*mesh, name);
