@@ -1,18 +1,27 @@
 // The renderer over a real level: Level_3 loaded through the game, drawn offscreen (Mesa's llvmpipe,
 // so the GPU's work is CPU time here too). Reports draw calls, triangles and the renderer's own CPU
 // time per frame, and counts heap allocations, of which a frame after warm-up must make none.
+// BM_Measures gives the README's figures: the largest level and an empty frame at 720x1600.
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AllocationCounter.h"
 #include "game/GameSetup.h"
+#include "level/LevelCatalog.h"
+#include "level/LevelParser.h"
 #include "platform/Engine.h"
 #include "platform/core/Find.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Layers.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/sdl/GlesRenderer.h"
@@ -27,13 +36,15 @@ constexpr float kFrame = 1.0f / 60.0f;
 // One engine with the game installed and a level shown in an offscreen window of a phone's shape.
 class LevelView {
 public:
-    explicit LevelView(const char* level, bool selection) {
+    explicit LevelView(const char* level, bool selection, int width = 450, int height = 1000) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 0);
         m_Engine.log().setEcho(false);
         SdlHost::Options options;
         options.vsync = false;
+        options.width = width;
+        options.height = height;
         if (m_Host.Open(options) != SdlHost::OpenResult::Ok || !m_Renderer.Initialise()) {
             m_Error = "no offscreen window: " + m_Host.error();
             return;
@@ -41,6 +52,11 @@ public:
         m_Engine.SetRenderer(&m_Renderer);
         m_Host.Attach(m_Engine);
         GameSetup::Install(m_Engine);
+        // A frame with nothing in it but a camera clearing the screen: what every frame costs.
+        m_Engine.scenes().RegisterScene("Empty", [](Scene&, std::string&) {
+            SceneObject::Create("Camera")->AddComponent<Camera>()->setClearFlags(Camera::ClearFlags::SolidColor);
+            return true;
+        });
         m_Engine.scenes().LoadSceneAsync(level, LoadSceneMode::Single);
         for (int i = 0; i < 90; ++i) m_Engine.Step(kFrame);
         // The railcars the player picked up carry an outline.
@@ -127,6 +143,71 @@ void BM_LevelRender(benchmark::State& state) {
     if (allocations > 0) state.SkipWithError("the renderer allocated after warm-up");
 }
 BENCHMARK(BM_LevelRender)->Unit(benchmark::kMicrosecond);
+
+// The level of resources/levels with the most railcars and rails together.
+std::string LargestLevel() {
+    std::string best;
+    int most = -1;
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::path(YM_RESOURCE_DIR) / "levels";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.path().extension() != ".json") continue;
+        std::string error;
+        const auto level = LevelParser::ParseFile(entry.path(), error);
+        if (!level) continue;
+        int size = 0;
+        for (const SidingData& siding : level->sidings)
+            size += siding.rails + static_cast<int>(siding.railcars.size());
+        const std::string name = entry.path().stem().string();
+        if (size > most || (size == most && name < best)) {
+            most = size;
+            best = name;
+        }
+    }
+    return best;
+}
+
+double Median(std::vector<double>& values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) * 0.5;
+}
+
+// The README's measures at 720x1600: arg 0 the largest level, arg 1 an empty frame. Each iteration is
+// one whole frame of the game on the CPU (the frame's updates, animation and the renderer queueing
+// its GL calls); the GPU's work is then finished outside the timing. Medians over the iterations.
+void BM_Measures(benchmark::State& state) {
+    const bool empty = state.range(0) != 0;
+    const std::string level = empty ? "Empty" : LargestLevel();
+    LevelView view(level.c_str(), false, 720, 1600);
+    if (!view.error().empty()) {
+        state.SkipWithError(view.error().c_str());
+        return;
+    }
+    std::vector<double> frameMs, renderMs;
+    frameMs.reserve(4096);
+    renderMs.reserve(4096);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        view.engine().Step(kFrame);
+        const auto end = std::chrono::steady_clock::now();
+        if (frameMs.size() < frameMs.capacity()) {
+            frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+            renderMs.push_back(view.renderer().stats().cpuMilliseconds);
+        }
+        state.PauseTiming();
+        glFinish();
+        state.ResumeTiming();
+    }
+    const RenderStats& stats = view.renderer().stats();
+    state.SetLabel(level);
+    state.counters["draws"] = stats.drawCalls;
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["frame_cpu_ms_median"] = Median(frameMs);
+    state.counters["render_cpu_ms_median"] = Median(renderMs);
+}
+BENCHMARK(BM_Measures)->Arg(0)->Arg(1)->ArgName("empty")->Iterations(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ym

@@ -1,9 +1,9 @@
 #include "level/LevelBuilder.h"
 
+#include "elements/Barrier.h"
 #include "feedback/HapticManager.h"
 #include "feedback/Tutorial.h"
 #include "game/Game.h"
-#include "elements/Barrier.h"
 #include "level/ElementBuilder.h"
 #include "level/HudBuilder.h"
 #include "level/LevelInfo.h"
@@ -54,7 +54,8 @@ AudioSource* AddSound(SceneObject* o, const char* sound, bool loop = false) {
     return source;
 }
 
-Railcar* BuildRailcar(const RailcarData& data, const std::string& name, const Vec3& position, SceneObject* parent) {
+Railcar* BuildRailcar(const RailcarData& data, const std::string& name, const Vec3& position,
+                      SceneObject* parent) {
     YardArt& art = YardArt::Get();
     SceneObject* root = Child(name.c_str(), parent);
     root->setPosition(position);
@@ -66,8 +67,11 @@ Railcar* BuildRailcar(const RailcarData& data, const std::string& name, const Ve
     SceneObject* front = Child("FrontWheel", root, {0.0f, 0.0f, TrackLayout::kRailLength * 0.5f});
     SceneObject* back = Child("BackWheel", root, {0.0f, 0.0f, -TrackLayout::kRailLength * 0.5f});
     SceneObject* seat = Child("PassengerPoint", root, {0.0f, 0.7f, 0.0f});
-    SceneObject* question = Child("QuestionMark", root, {0.0f, 1.4f, 0.0f});
-    AddModel(question, art.QuestionMark(), {art.White()});
+    // The question mark stands over the roof, leaning back towards the camera, and bobs.
+    SceneObject* question = Child("QuestionMark", root, {0.0f, YardClips::kQuestionMarkHeight, 0.0f});
+    question->setLocalEulerAngles({YardClips::kQuestionMarkLean, 0.0f, 0.0f});
+    AddModel(question, art.QuestionMark(), {art.White()})->setCastShadows(false);
+    YardClips::AddQuestionMarkClip(*question->AddComponent<Animation>());
     question->SetActive(false);
     SceneObject* chains = Child("Chains", root);
     AddModel(chains, art.Chains(), {art.Steel()});
@@ -83,7 +87,7 @@ Railcar* BuildRailcar(const RailcarData& data, const std::string& name, const Ve
     railcar->m_MeshRenderer = renderer;
     railcar->m_ColorState = data.hidden ? Railcar::ColorState::Hidden : Railcar::ColorState::Shown;
     railcar->m_Chains = chains;
-    YardArt::AddSymbol(body, data.color, {0.0f, 0.97f, 0.0f}, 1.3f, railcar);
+    YardArt::AddSymbol(body, data.color, {0.0f, YardArt::kRoofTop + 0.006f, 0.0f}, 1.3f, railcar);
 
     auto* box = root->AddComponent<BoxCollider>();
     // Slimmer than the body: it works the buttons and switches the railcar really rolls over.
@@ -96,12 +100,33 @@ Railcar* BuildRailcar(const RailcarData& data, const std::string& name, const Ve
     return railcar;
 }
 
+// What the camera must show of a yard: every rail end with its gravel bed and what stands on the
+// rails, and the locomotives at the heads of the sidings.
+std::vector<Vec3> FramedPoints(const TrackLayout& layout) {
+    std::vector<Vec3> points;
+    // At a rail end the gravel bed reaches out across the track, and hardly beyond it along.
+    for (const TrackLayout::Rail& rail : layout.rails)
+        for (const TrackLayout::Joint& joint : rail.joints) {
+            const Vec3 across = glm::cross(Vec3(0.0f, 1.0f, 0.0f), joint.outward) * 0.85f;
+            const Vec3 along = joint.outward * 0.15f;
+            for (const Vec3& corner : {across + along, across - along, -across + along, -across - along}) {
+                points.push_back(joint.position + corner);
+                points.push_back(joint.position + corner + Vec3(0.0f, 1.1f, 0.0f));
+            }
+        }
+    for (const TrackLayout::Siding& siding : layout.sidings)
+        if (siding.hasLocomotive)
+            YardCamera::AddBox(points, siding.locomotive - Vec3(0.7f, 0.0f, 1.4f),
+                               siding.locomotive + Vec3(0.7f, 1.6f, 1.5f));
+    return points;
+}
+
 Locomotive* BuildLocomotive(const TrackLayout::Siding& siding, SceneObject* parent) {
     YardArt& art = YardArt::Get();
     SceneObject* root = Child(("Locomotive " + siding.id).c_str(), parent);
     root->setPosition(siding.locomotive);
     SceneObject* body = Child("Body", root);
-    AddModel(body, art.LocomotiveMesh(), {art.LocomotiveBody()});
+    AddModel(body, art.LocomotiveMesh(), {art.Painted()});
     auto* locomotive = root->AddComponent<Locomotive>();
     auto* box = root->AddComponent<BoxCollider>();
     box->setCenter({0.0f, 0.7f, -0.2f});
@@ -110,6 +135,10 @@ Locomotive* BuildLocomotive(const TrackLayout::Siding& siding, SceneObject* pare
     YardClips::AddLocomotiveClips(*root->AddComponent<Animation>());
     locomotive->m_MovingSfx = AddSound(root, YardSounds::kLocomotive);
     locomotive->m_Confetti = YardEffects::ConfettiPrefab();
+    // A wisp of steam from the chimney, left behind in a trail when the engine runs.
+    SceneObject* smoke = Child("Smoke", root, {0.0f, 1.62f, 0.86f});
+    smoke->setLayer(Layers::kIgnoreRaycast);
+    YardEffects::AddChimneySmoke(*smoke);
     return locomotive;
 }
 
@@ -146,7 +175,7 @@ Rail* LevelBuilder::BuildRail(const TrackLayout::Rail& layout, SceneObject* pare
     auto* rail = root->AddComponent<Rail>();
 
     SceneObject* model = Child("Model", root);
-    AddModel(model, YardArt::TrackMesh(layout), {art.Steel()});
+    AddModel(model, YardArt::TrackMesh(layout), {art.Painted()});
     rail->m_RailModel = model;
     if (layout.kind == TrackLayout::Rail::Kind::Siding) {
         SceneObject* empty = Child("Empty", root);
@@ -226,36 +255,60 @@ bool LevelBuilder::Build(const LevelData& level, const std::string& source, std:
     for (const SwitchData& s : level.switches) {
         TrackLayout::Spot spot;
         if (layout.FindSpot(s.at.text, spot))
-            ElementBuilder::BuildSwitch(s, spot, level.FindSiding(s.at.text) >= 0, barrierOf(s.barrier), elements);
+            ElementBuilder::BuildSwitch(s, spot, level.FindSiding(s.at.text) >= 0, barrierOf(s.barrier),
+                                        elements);
     }
     for (const PassengerData& p : level.passengers) {
         const int siding = level.FindSiding(p.siding);
-        const int railIndex = layout.sidings[static_cast<std::size_t>(siding)].rails[static_cast<std::size_t>(p.rail)];
-        ElementBuilder::BuildPassengers(p, layout, siding, railObjects[static_cast<std::size_t>(railIndex)], elements);
+        const int railIndex =
+            layout.sidings[static_cast<std::size_t>(siding)].rails[static_cast<std::size_t>(p.rail)];
+        ElementBuilder::BuildPassengers(p, layout, siding, railObjects[static_cast<std::size_t>(railIndex)],
+                                        elements);
     }
     if (level.firework) ElementBuilder::BuildFirework(layout, elements);
 
     SceneObject* ground = SceneObject::Create("Ground");
     AddModel(ground, art.GroundMesh(), {art.Ground()})->setCastShadows(false);
+    SceneObject* setting = SceneObject::Create("Setting");
+    setting->setLayer(Layers::kIgnoreRaycast);
+    AddModel(setting, YardArt::SettingMeshes(layout, false).front(), {art.Painted()})->setCastShadows(false);
+    for (const MeshRef& tile : YardArt::SettingMeshes(layout, true)) {
+        SceneObject* trees = Child("Trees", setting);
+        trees->setLayer(Layers::kIgnoreRaycast);
+        AddModel(trees, tile, {art.Painted()});
+    }
 
     SceneObject* cameraObject = SceneObject::Create("Main Camera");
     cameraObject->setTag(Camera::kMainCameraTag);
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->setClearFlags(Camera::ClearFlags::SolidColor);
     camera->setBackgroundColor({0.62f, 0.82f, 0.93f, 1.0f});
-    camera->setFieldOfView(40.0f);
+    camera->setFieldOfView(36.0f);
     auto* framing = cameraObject->AddComponent<YardCamera>();
     framing->m_BoundsMin = layout.boundsMin;
     framing->m_BoundsMax = layout.boundsMax;
+    framing->m_Points = FramedPoints(layout);
 
+    // Late morning sun from the upper left, behind the camera: shadows fall away from the player.
     SceneObject* sun = SceneObject::Create("Sun");
-    sun->setEulerAngles({50.0f, -30.0f, 0.0f});
-    sun->AddComponent<Light>();
+    sun->setEulerAngles({52.0f, 28.0f, 0.0f});
+    auto* light = sun->AddComponent<Light>();
+    light->setColor({1.0f, 0.96f, 0.9f, 1.0f});
+    light->setShadowStrength(0.55f);
+    light->setAmbient(0.4f);
 
     SceneObject::Create("Haptics")->AddComponent<HapticManager>();
 
     if (!level.tutorial.empty()) {
-        auto* tutorial = SceneObject::Create("Tutorial Pointer")->AddComponent<Tutorial>();
+        SceneObject* pointer = SceneObject::Create("Tutorial Pointer");
+        pointer->setLayer(Layers::kIgnoreRaycast);
+        auto* tutorial = pointer->AddComponent<Tutorial>();
+        // The arrow leans back as far as the camera looks down, so that it faces the player.
+        SceneObject* arrow = Child("Arrow", pointer, {0.0f, YardClips::kPointerHeight, 0.0f});
+        arrow->setLayer(Layers::kIgnoreRaycast);
+        arrow->setLocalRotation(math::Euler(YardCamera::kPitch, 0.0f, 0.0f));
+        AddModel(arrow, YardArt::Get().Pointer(), {YardArt::Get().Painted()});
+        YardClips::AddPointerClip(*arrow->AddComponent<Animation>());
         for (const auto& step : level.tutorial) {
             tutorial->m_FromBranches.emplace_back(info->FindSiding(step.from));
             tutorial->m_ToBranches.emplace_back(info->FindSiding(step.to));

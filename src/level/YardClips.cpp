@@ -14,11 +14,17 @@ using ClipRef = std::shared_ptr<AnimationClip>;
 
 ClipRef Bump(const char* name, float push) {
     auto clip = std::make_shared<AnimationClip>(name);
-    clip->AddTrack("Body", "localPosition.z",
-                   {{0.0f, 0.0f}, {0.08f, push, Interp::Smooth}, {0.22f, -push * 0.3f, Interp::Smooth}, {0.32f, 0.0f}});
+    clip->AddTrack(
+        "Body", "localPosition.z",
+        {{0.0f, 0.0f}, {0.08f, push, Interp::Smooth}, {0.22f, -push * 0.3f, Interp::Smooth}, {0.32f, 0.0f}});
     clip->AddTrack("Body", "localRotation.x",
-                   {{0.0f, 0.0f}, {0.08f, -push * 20.0f, Interp::Smooth}, {0.22f, push * 6.0f, Interp::Smooth},
+                   {{0.0f, 0.0f},
+                    {0.08f, -push * 24.0f, Interp::Smooth},
+                    {0.22f, push * 7.0f, Interp::Smooth},
                     {0.32f, 0.0f}});
+    // A stopped selection lift leaves the body where it was: a stop sets it down again.
+    clip->AddTrack("Body", "localPosition.y", {{0.0f, 0.0f, Interp::Constant}});
+    clip->AddTrack("Body", "localRotation.z", {{0.0f, 0.0f, Interp::Constant}});
     return clip;
 }
 
@@ -27,43 +33,58 @@ std::map<std::string, ClipRef> MakeAll() {
 
     auto idle = std::make_shared<AnimationClip>("Railcar idle + moving");
     idle->setWrapMode(WrapMode::Loop);
+    // Picked up: the railcar hops gently and rocks from side to side.
     idle->AddTrack("Body", "localPosition.y",
-                   {{0.0f, 0.0f}, {0.3f, 0.06f, Interp::Smooth}, {0.6f, 0.0f, Interp::Smooth}});
-    idle->AddTrack("Body", "localRotation.z",
-                   {{0.0f, 0.0f}, {0.15f, 1.5f, Interp::Smooth}, {0.45f, -1.5f, Interp::Smooth}, {0.6f, 0.0f}});
+                   {{0.0f, 0.0f}, {0.3f, 0.1f, Interp::Smooth}, {0.6f, 0.0f, Interp::Smooth}});
+    idle->AddTrack(
+        "Body", "localRotation.z",
+        {{0.0f, 0.0f}, {0.15f, 2.0f, Interp::Smooth}, {0.45f, -2.0f, Interp::Smooth}, {0.6f, 0.0f}});
     clips[idle->name()] = idle;
 
-    for (auto [name, push] : {std::pair{"Railcar huc ve phia truoc", 0.16f}, std::pair{"Railcar huc ve phia sau", -0.16f},
-                              std::pair{"Railcar huc ve phia truoc no effect", 0.07f},
-                              std::pair{"Railcar huc ve phia sau no effect", -0.07f}})
+    for (auto [name, push] :
+         {std::pair{"Railcar huc ve phia truoc", 0.2f}, std::pair{"Railcar huc ve phia sau", -0.2f},
+          std::pair{"Railcar huc ve phia truoc no effect", 0.07f},
+          std::pair{"Railcar huc ve phia sau no effect", -0.07f}})
         clips[name] = Bump(name, push);
 
     // The reveal or unlock: a pop that shows the railcar's colour and drops its chains halfway.
     auto unlock = std::make_shared<AnimationClip>("Railcar unlock effect");
     unlock->AddTrack("Body", "localScale",
-                     {{0.0f, Vec3(1.0f)}, {0.15f, Vec3(1.18f, 1.25f, 1.18f), Interp::Smooth},
+                     {{0.0f, Vec3(1.0f)},
+                      {0.15f, Vec3(1.18f, 1.25f, 1.18f), Interp::Smooth},
                       {0.4f, Vec3(1.0f), Interp::Smooth}});
     unlock->AddTrack("Chains", "active", {{0.0f, 0.0f, Interp::Constant}});
     unlock->AddEvent(0.15f, "OnUnlockEvent");
     clips[unlock->name()] = unlock;
 
-    for (auto [name, color] : {std::pair{"AreaGreen", Vec4(0.35f, 0.95f, 0.45f, 0.55f)},
-                               std::pair{"AreaRed", Vec4(1.0f, 0.3f, 0.3f, 0.6f)}}) {
+    // The siding's frame lights up, holds a moment and fades.
+    for (auto [name, color] : {std::pair{"AreaGreen", Vec4(0.32f, 0.95f, 0.42f, 0.9f)},
+                               std::pair{"AreaRed", Vec4(1.0f, 0.26f, 0.24f, 0.9f)}}) {
         auto flash = std::make_shared<AnimationClip>(name);
         Vec4 clear = color;
         clear.w = 0.0f;
-        flash->AddTrack("", "material.color", {{0.0f, clear}, {0.08f, color}, {0.45f, clear, Interp::Smooth}});
+        Vec4 held = color;
+        held.w *= 0.8f;
+        flash->AddTrack(
+            "", "material.color",
+            {{0.0f, clear}, {0.06f, color}, {0.3f, held, Interp::Smooth}, {0.6f, clear, Interp::Smooth}});
         clips[name] = flash;
     }
 
     auto spawn = std::make_shared<AnimationClip>("Rail Spawn");
-    spawn->AddTrack("Model", "localScale",
-                    {{0.0f, Vec3(0.0f)}, {0.25f, Vec3(1.1f), Interp::Smooth}, {0.35f, Vec3(1.0f), Interp::Smooth}});
+    // A new rail drops into place as it grows, with a little overshoot.
+    spawn->AddTrack(
+        "Model", "localScale",
+        {{0.0f, Vec3(0.0f)}, {0.25f, Vec3(1.1f), Interp::Smooth}, {0.35f, Vec3(1.0f), Interp::Smooth}});
+    spawn->AddTrack(
+        "Model", "localPosition.y",
+        {{0.0f, 0.9f, Interp::Smooth}, {0.25f, -0.04f, Interp::Smooth}, {0.35f, 0.0f, Interp::Smooth}});
     clips[spawn->name()] = spawn;
 
     auto run = std::make_shared<AnimationClip>(YardClips::kLocomotiveRun);
     run->setWrapMode(WrapMode::Loop);
-    run->AddTrack("Body", "localPosition.y", {{0.0f, 0.0f}, {0.15f, 0.05f, Interp::Smooth}, {0.3f, 0.0f, Interp::Smooth}});
+    run->AddTrack("Body", "localPosition.y",
+                  {{0.0f, 0.0f}, {0.15f, 0.05f, Interp::Smooth}, {0.3f, 0.0f, Interp::Smooth}});
     clips[run->name()] = run;
     return clips;
 }
@@ -99,6 +120,41 @@ void YardClips::AddAreaClips(Animation& animation) {
 void YardClips::AddRailClips(Animation& animation) {
     AddNamed(animation, {"Rail Spawn"});
     animation.setPlayAutomatically(false);
+}
+
+void YardClips::AddPointerClip(Animation& animation) {
+    static const auto bounce = [] {
+        auto c = std::make_shared<AnimationClip>("Pointer bounce");
+        c->setWrapMode(WrapMode::Loop);
+        const float y = kPointerHeight;
+        // Quick down, slower back up: a tap in the air over the siding.
+        c->AddTrack("", "localPosition.y",
+                    {{0.0f, y + 0.5f, Interp::Smooth}, {0.3f, y, Interp::Smooth}, {0.8f, y + 0.5f, Interp::Smooth}});
+        c->AddTrack("", "localScale",
+                    {{0.0f, Vec3(1.0f), Interp::Smooth},
+                     {0.3f, Vec3(1.08f, 0.92f, 1.0f), Interp::Smooth},
+                     {0.45f, Vec3(1.0f), Interp::Smooth},
+                     {0.8f, Vec3(1.0f), Interp::Smooth}});
+        return std::shared_ptr<const AnimationClip>(c);
+    }();
+    animation.setClip(bounce);
+    animation.setPlayAutomatically(true);
+}
+
+void YardClips::AddQuestionMarkClip(Animation& animation) {
+    static const auto bob = [] {
+        auto c = std::make_shared<AnimationClip>("Question mark bob");
+        c->setWrapMode(WrapMode::Loop);
+        const float y = kQuestionMarkHeight;
+        c->AddTrack("", "localPosition.y",
+                    {{0.0f, y, Interp::Smooth}, {0.8f, y + 0.1f, Interp::Smooth}, {1.6f, y, Interp::Smooth}});
+        c->AddTrack(
+            "", "localRotation.y",
+            {{0.0f, -12.0f, Interp::Smooth}, {0.8f, 12.0f, Interp::Smooth}, {1.6f, -12.0f, Interp::Smooth}});
+        return std::shared_ptr<const AnimationClip>(c);
+    }();
+    animation.setClip(bob);
+    animation.setPlayAutomatically(true);
 }
 
 void YardClips::AddLocomotiveClips(Animation& animation) {

@@ -20,8 +20,17 @@ public:
     static void AddAreaClips(Animation& animation);
     static void AddRailClips(Animation& animation);
     static void AddLocomotiveClips(Animation& animation);
+    // The hidden railcar's question mark bobbing over the roof, playing by itself.
+    static void AddQuestionMarkClip(Animation& animation);
+    // The tutorial's arrow bouncing over the siding to tap, playing by itself.
+    static void AddPointerClip(Animation& animation);
 
     static constexpr const char* kLocomotiveRun = "Locomotive run";
+    // How high the tutorial's arrow floats over the siding's middle, above the railcars' roofs.
+    static constexpr float kPointerHeight = 3.0f;
+    // Where the question mark floats over a railcar, and how far it leans back to face the camera.
+    static constexpr float kQuestionMarkHeight = 1.48f;
+    static constexpr float kQuestionMarkLean = 28.0f;
 };
 
 }  // namespace ym

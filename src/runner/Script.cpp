@@ -41,7 +41,8 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& so
             }
             action.kind = ScriptAction::Kind::Wait;
             action.seconds = value.get<double>();
-        } else if (key == "waitIdle" || key == "back" || key == "retry" || key == "tapGift" || key == "claimGift") {
+        } else if (key == "waitIdle" || key == "back" || key == "retry" || key == "tapGift" || key == "claimGift" ||
+                   key == "tapSettings") {
             if (value != true) {
                 error = where + ": " + key + " expects true";
                 return std::nullopt;
@@ -50,6 +51,7 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& so
                           : key == "back"    ? ScriptAction::Kind::Back
                           : key == "retry"   ? ScriptAction::Kind::Retry
                           : key == "tapGift" ? ScriptAction::Kind::TapGift
+                          : key == "tapSettings" ? ScriptAction::Kind::TapSettings
                                              : ScriptAction::Kind::ClaimGift;
         } else if (key == "booster") {
             const bool known = value.is_string() && (value == "undo" || value == "rail" || value == "swap" || value == "unlock");

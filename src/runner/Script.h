@@ -17,6 +17,7 @@ struct ScriptAction {
         Retry,          // {"retry": true}: a tap on the HUD's retry button
         TapGift,        // {"tapGift": true}: a tap on the HUD's gift button
         ClaimGift,      // {"claimGift": true}: a tap on the gift screen's claim button
+        TapSettings,    // {"tapSettings": true}: a tap on the HUD's settings button
         Booster,        // {"booster": "undo" | "rail" | "swap" | "unlock"}: a tap on that booster button
     };
     Kind kind = Kind::Wait;

@@ -107,6 +107,13 @@ bool ScriptTargets::TapPoint(const ScriptAction& action, Vec2& point, std::strin
             SceneObject* claim = gift ? gift->sceneObject().FindChild("Card/Claim") : nullptr;
             return WidgetPoint(claim ? claim->GetComponent<Button>() : nullptr, "gift screen", point, error);
         }
+        case ScriptAction::Kind::TapSettings: {
+            // The HUD's gear: the button of that name on the level's canvas.
+            Button* gear = nullptr;
+            for (Button* button : FindAll<Button>())
+                if (button->sceneObject().name() == "Settings" && !gear) gear = button;
+            return WidgetPoint(gear, "settings button", point, error);
+        }
         case ScriptAction::Kind::Booster: {
             Component* button = nullptr;
             if (action.target == "undo") button = FindFirst<SupportUndoButton>();

@@ -82,7 +82,10 @@ struct Census {
 
 Census Count(const SolverRules& rules) {
     using State = std::vector<uint8_t>;
-    std::map<State, std::size_t> index;
+    // Keyed by the state's bytes as a string: the same order, and no false overread warning from
+    // the optimiser on vector comparison.
+    std::map<std::string, std::size_t> index;
+    auto key = [](const State& state) { return std::string(state.begin(), state.end()); };
     std::vector<State> states;
     std::vector<std::vector<std::size_t>> next;
     std::vector<bool> wins;
@@ -90,7 +93,7 @@ Census Count(const SolverRules& rules) {
     Census census;
     State s(static_cast<std::size_t>(rules.stateBytes()));
     rules.Initial(s.data());
-    index[s] = 0;
+    index[key(s)] = 0;
     states.push_back(s);
     depth.push_back(0);
     for (std::size_t i = 0; i < states.size(); ++i) {
@@ -108,7 +111,7 @@ Census Count(const SolverRules& rules) {
                 wins[i] = true;
                 if (census.shortest < 0) census.shortest = depth[i] + 1;
             } else {
-                auto [it, added] = index.emplace(child, states.size());
+                auto [it, added] = index.emplace(key(child), states.size());
                 if (added) {
                     states.push_back(child);
                     depth.push_back(depth[i] + 1);

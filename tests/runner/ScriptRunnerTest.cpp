@@ -95,6 +95,17 @@ TEST_F(ScriptRunnerTest, AnActionWithNothingToActOnStopsTheRunWithItsReason) {
     EXPECT_EQ(runner->Report()["selection"].size(), 1u);
 }
 
+TEST_F(ScriptRunnerTest, TapSettingsOpensTheSettingsScreenAndTheBackKeyClosesIt) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    std::string error;
+    const auto open = ParseScript(R"([{"tapSettings": true}, {"wait": 1.0}])", "test", error);
+    ASSERT_TRUE(open && runner->Run(*open, error)) << error;
+    EXPECT_EQ(runner->Report()["screens"], nlohmann::ordered_json::array({"Settings"}));
+    const auto close = ParseScript(R"([{"back": true}, {"wait": 1.0}])", "test", error);
+    ASSERT_TRUE(close && runner->Run(*close, error)) << error;
+    EXPECT_TRUE(runner->Report()["screens"].empty());
+}
+
 TEST_F(ScriptRunnerTest, TheReportShowsTheGameProfileAndEvents) {
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(Play("A>B A>C"));

@@ -1,6 +1,7 @@
 // yardmaster: the game in a window.
 
 #include <charconv>
+#include <cstdlib>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -14,6 +15,8 @@
 #include "game/GameSetup.h"
 #include "game/Settings.h"
 #include "game/User.h"
+#include "level/LevelCatalog.h"
+#include "level/LevelParser.h"
 #include "platform/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/sdl/GlesRenderer.h"
@@ -29,14 +32,19 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: yardmaster [--level N] [--script FILE] [--size WxH] [--frames N] [--screenshot FILE] [--fps]\n"
-    "                  [--help]\n"
+    "usage: yardmaster [--level N|FILE] [--script FILE] [--size WxH] [--frames N] [--dt SECONDS]\n"
+    "                  [--screenshot FILE] [--fps] [--help]\n"
     "  --level N          play level N without touching the saved profile\n"
+    "  --level FILE       play the level file FILE (as level 1) without touching the saved profile\n"
     "  --script FILE      play a yardmaster-sim script of actions in the window\n"
     "  --size WxH         window size in screen points (default 450x1000)\n"
     "  --frames N         quit after N frames\n"
+    "  --dt SECONDS       step every frame by SECONDS of game time instead of the clock's (the same\n"
+    "                     frames then show the same moments, for screenshots)\n"
     "  --screenshot FILE  write the last frame shown to FILE as a PNG\n"
     "  --fps              show the frames per second\n"
+    "  --quit-after-script  quit on the frame the script has played to its end (with --screenshot,\n"
+    "                     that frame is the picture)\n"
     "  --help             show this help and quit\n";
 
 struct Options {
@@ -46,7 +54,10 @@ struct Options {
     std::string screenshot;
     std::string script;
     int64_t level = 0;  // 0: the saved profile's level
+    std::string levelFile;  // a level file played as level 1
+    float dt = 0.0f;        // 0: the clock's
     bool fps = false;
+    bool quitAfterScript = false;
     bool help = false;
 };
 
@@ -85,7 +96,12 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.fps = true;
             continue;
         }
-        if (arg != "--size" && arg != "--frames" && arg != "--screenshot" && arg != "--level" && arg != "--script") {
+        if (arg == "--quit-after-script") {
+            options.quitAfterScript = true;
+            continue;
+        }
+        if (arg != "--size" && arg != "--frames" && arg != "--screenshot" && arg != "--level" && arg != "--script" &&
+            arg != "--dt") {
             error = "unknown option '" + std::string(arg) + "'";
             return false;
         }
@@ -103,8 +119,23 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             return false;
         }
         if (arg == "--level" && !ParseCount(value, 1, 100000, options.level)) {
-            error = "bad --level '" + std::string(value) + "' (expected a level number from 1)";
-            return false;
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(std::string(value), ec)) {
+                error = "bad --level '" + std::string(value) + "' (expected a level number from 1 or a level file)";
+                return false;
+            }
+            options.levelFile = value;
+            options.level = 1;
+        }
+        if (arg == "--dt") {
+            const std::string text(value);
+            char* end = nullptr;
+            const double seconds = std::strtod(text.c_str(), &end);
+            if (text.empty() || end != text.c_str() + text.size() || !(seconds > 0.0) || seconds > 0.1) {
+                error = "bad --dt '" + text + "' (expected seconds above 0, at most 0.1)";
+                return false;
+            }
+            options.dt = static_cast<float>(seconds);
         }
         if (arg == "--script") {
             if (value.empty()) {
@@ -142,19 +173,41 @@ std::unique_ptr<ym::KeyValueStore> MakeStore(const Options& options) {
     return copy;
 }
 
+// Draws the frames, and ends the run on the frame the script has played to its end, keeping that
+// frame for the screenshot.
+class ScriptEndWatch : public ym::FrameRenderer {
+public:
+    ScriptEndWatch(ym::GlesRenderer& renderer, ym::SdlHost& host) : m_Renderer(renderer), m_Host(host) {}
+    void Render() override {
+        m_Renderer.Render();
+        const ym::ScriptPlayer* player = m_Player.get();
+        if (!player || !player->finished() || m_Host.quitRequested()) return;
+        m_Host.CaptureFrame();
+        m_Host.RequestQuit();
+    }
+    ym::Ref<ym::ScriptPlayer> m_Player;
+
+private:
+    ym::GlesRenderer& m_Renderer;
+    ym::SdlHost& m_Host;
+};
+
 // The game starts in its start-up scene, whose Main loads the profile's level.
-void StartGame(ym::Engine& engine, const Options& options, const ym::Script* script) {
+ym::ScriptPlayer* StartGame(ym::Engine& engine, const Options& options, const ym::Script* script) {
     engine.SetStore(MakeStore(options));
     // The level events go to a JSON-lines file beside the profile.
     const std::filesystem::path folder = ym::SdlPaths::UserDataFolder();
     if (!folder.empty()) engine.SetAnalytics(std::make_unique<ym::FileAnalyticsSink>(folder / "analytics.jsonl"));
     ym::GameSetup::Install(engine);
+    if (!options.levelFile.empty()) ym::LevelCatalog::RegisterFile(engine.scenes(), "Level_1", options.levelFile);
     if (options.level > 0) ym::User::data().level = static_cast<int32_t>(options.level);
+    ym::ScriptPlayer* player = nullptr;
     if (script) {
-        auto* player = ym::SceneObject::Create("Script")->AddComponent<ym::ScriptPlayer>();
+        player = ym::SceneObject::Create("Script")->AddComponent<ym::ScriptPlayer>();
         player->m_Script = *script;
     }
     engine.scenes().LoadSceneAsync(ym::GameSetup::kStartupScene, ym::LoadSceneMode::Single);
+    return player;
 }
 
 int Run(const Options& options) {
@@ -170,6 +223,14 @@ int Run(const Options& options) {
         }
         script = ym::ParseScript(text.str(), options.script, error);
         if (!script) {
+            std::fprintf(stderr, "yardmaster: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (!options.levelFile.empty()) {
+        // A bad file is said at once, rather than by the game's load error screen.
+        std::string error;
+        if (!ym::LevelParser::ParseFile(options.levelFile, error)) {
             std::fprintf(stderr, "yardmaster: %s\n", error.c_str());
             return 2;
         }
@@ -197,11 +258,19 @@ int Run(const Options& options) {
     ym::GlesRenderer renderer;
     if (!renderer.Initialise())
         return 1;  // the renderer has logged why
-    engine.SetRenderer(&renderer);
+    ScriptEndWatch watch(renderer, host);
+    if (options.quitAfterScript) {
+        engine.SetRenderer(&watch);
+    } else {
+        engine.SetRenderer(&renderer);
+    }
     host.Attach(engine);
     host.setCaptureFrames(!options.screenshot.empty());
+    host.setFixedTimeStep(options.dt);
     renderer.setShowFps(options.fps);
-    StartGame(engine, options, script ? &*script : nullptr);
+    // White stands out round a railcar of any colour, yellow ones too.
+    renderer.setOutlineColor({1.0f, 1.0f, 1.0f, 1.0f});
+    watch.m_Player = StartGame(engine, options, script ? &*script : nullptr);
 
     host.Run(options.frames);
 

@@ -201,7 +201,8 @@ int64_t SdlHost::Run(int64_t maxFrames) {
         if (m_QuitRequested)
             break;
         const uint64_t start = SDL_GetPerformanceCounter();
-        const float dt = static_cast<float>(static_cast<double>(start - previous) / frequency);
+        const float measured = static_cast<float>(static_cast<double>(start - previous) / frequency);
+        const float dt = m_FixedTimeStep > 0.0f ? m_FixedTimeStep : measured;
         previous = start;
         RefreshViewSize(&engine);
         engine.Step(dt);

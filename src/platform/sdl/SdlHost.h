@@ -62,6 +62,11 @@ public:
     void RequestQuit() { m_QuitRequested = true; }
     bool quitRequested() const { return m_QuitRequested; }
 
+    // Steps every frame by this many seconds instead of the time the clock measured (0, the default:
+    // the clock), so that a run of N frames always reaches the same moment of the game.
+    void setFixedTimeStep(float seconds) { m_FixedTimeStep = seconds > 0.0f ? seconds : 0.0f; }
+    float fixedTimeStep() const { return m_FixedTimeStep; }
+
     // Keeps a copy of the last frame shown (taken before the swap), for screenshots.
     void setCaptureFrames(bool capture) { m_CaptureFrames = capture; }
     const Screenshot& lastFrame() const { return m_LastFrame; }
@@ -101,6 +106,7 @@ private:
     int m_Samples = 0;
     bool m_CaptureFrames = false;
     bool m_QuitRequested = false;
+    float m_FixedTimeStep = 0.0f;
 };
 
 }  // namespace ym
