@@ -10,23 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "GameReplayFixture.h"
 #include "SolverTestLevels.h"
-#include "elements/Barrier.h"
-#include "elements/ButtonBarrier.h"
-#include "elements/RailcarBomb.h"
-#include "elements/RailcarKey.h"
-#include "elements/RailcarLock.h"
-#include "elements/Switch.h"
-#include "feedback/Tutorial.h"
 #include "game/Game.h"
-#include "game/GameSetup.h"
-#include "level/LevelInfo.h"
 #include "level/LevelParser.h"
 #include "level/Solver.h"
 #include "platform/core/Find.h"
 #include "railcar/Railcar.h"
-#include "runner/ScriptRunner.h"
-#include "support/EngineFixture.h"
 #include "track/RailBranch.h"
 
 namespace ym {
@@ -39,18 +29,8 @@ std::filesystem::path SampleLevel(int n) {
     return std::filesystem::path(YM_RESOURCE_DIR) / "levels" / ("Level_" + std::to_string(n) + ".json");
 }
 
-class SolverGameTest : public test::EngineTest {
+class SolverGameTest : public test::GameReplayTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        GameSetup::Install(*engine);
-        runner = std::make_unique<ScriptRunner>(*engine, ScriptRunner::Options{});
-    }
-    void TearDown() override {
-        runner.reset();
-        EngineTest::TearDown();
-    }
-
     // An inline level as a file the runner can load.
     std::string WriteLevel(const std::string& name, const std::string& json) {
         const std::filesystem::path file =
@@ -68,111 +48,12 @@ protected:
         auto rules = SolverRules::Build(*level, error);
         EXPECT_TRUE(rules) << error;
         EXPECT_TRUE(runner->LoadLevel(file, error)) << error;
-        attempt = Game::attemptNum;
         return rules;
     }
 
-    // The yard as the game shows it, in the solver's terms.
-    SolverState ReadYard() const {
-        SolverState s;
-        const LevelInfo* info = runner->level();
-        if (!info) return s;
-        for (const auto& [id, ref] : info->sidings) {
-            std::vector<SolverState::Car> cars;
-            if (const RailBranch* branch = ref.get()) {
-                for (const Ref<Railcar>& r : branch->railcars()) {
-                    if (!r) continue;
-                    SolverState::Car car;
-                    car.color = r->railcarColor();
-                    car.hidden = r->colorState() == Railcar::ColorState::Hidden;
-                    if (const RailcarLock* lock = r->railcarLock()) car.lock = lock->color();
-                    if (const RailcarKey* key = r->railcarKey()) car.key = key->color();
-                    if (const RailcarBomb* bomb = r->bomb()) car.bomb = bomb->turn();
-                    cars.push_back(car);
-                }
-            }
-            s.sidings.push_back(std::move(cars));
-        }
-        for (const Barrier* b : FindAll<Barrier>())
-            s.barriersOpen.push_back(b->state() == Barrier::State::Open);
-        for (const ButtonBarrier* b : FindAll<ButtonBarrier>())
-            s.buttonsPressed.push_back(b->state() == ButtonBarrier::State::PRESSED);
-        for (const Switch* w : FindAll<Switch>()) s.switchesOn.push_back(w->state() == Switch::State::ON);
-        if (const Tutorial* t = FindFirst<Tutorial>()) s.tutorialStep = t->currentBranch();
-        return s;
-    }
-
-    // The game's yard must be the solver's. The solver counts a button as pressed once its barrier
-    // can never close again, so only a pressed button in the game must be pressed in the solver.
-    void ExpectSameYard(const SolverRules& rules, const uint8_t* state, const std::string& where) {
-        SolverState expected = rules.Decode(state);
-        const SolverState actual = ReadYard();
-        ASSERT_EQ(expected.buttonsPressed.size(), actual.buttonsPressed.size());
-        for (std::size_t i = 0; i < actual.buttonsPressed.size(); ++i)
-            EXPECT_TRUE(!actual.buttonsPressed[i] || expected.buttonsPressed[i]) << where << ": button " << i;
-        expected.buttonsPressed = actual.buttonsPressed;
-        EXPECT_EQ(expected, actual) << where << "\nsolver:\n"
-                                    << expected.ToString(rules.sidingIds()) << "\ngame:\n"
-                                    << actual.ToString(rules.sidingIds());
-    }
-
-    Game::State GameState() const {
-        const Game* game = FindFirst<Game>();
-        return game ? game->state : Game::State::Play;
-    }
-
-    // One move in the game: a tap on the source, a tap on the target, then the wait until the yard
-    // is still. A move that ends the level is waited for until the level says so: waiting for
-    // stillness there would run into the next level's load.
-    void PlayInGame(const SolverRules& rules, Move m, bool ends) {
-        std::string error;
-        ASSERT_TRUE(runner->RunAction({ScriptAction::Kind::Tap, rules.sidingId(m.from), 0.0}, error))
-            << error;
-        ASSERT_TRUE(runner->RunAction({ScriptAction::Kind::Tap, rules.sidingId(m.to), 0.0}, error)) << error;
-        if (!ends) {
-            ASSERT_TRUE(runner->WaitIdle());
-            return;
-        }
-        const double end = engine->time().time + ScriptRunner::kIdleLimit;
-        while (GameState() == Game::State::Play && engine->time().time < end) Step();
-    }
-
-    // Plays the moves in both and compares after each; returns the last outcome.
     Outcome Replay(const SolverRules& rules, const std::vector<Move>& moves, const std::string& name) {
-        std::vector<uint8_t> state(static_cast<std::size_t>(rules.stateBytes())), next(state.size());
-        rules.Initial(state.data());
-        ExpectSameYard(rules, state.data(), name + " at the start");
-        Outcome outcome = Outcome::Moved;
-        for (std::size_t i = 0; i < moves.size(); ++i) {
-            const std::string where = name + " after move " + std::to_string(i + 1) + " (" +
-                                      rules.sidingId(moves[i].from) + " to " + rules.sidingId(moves[i].to) +
-                                      ")";
-            EXPECT_TRUE(rules.IsMove(state.data(), moves[i])) << where;
-            outcome = rules.Apply(state.data(), moves[i], next.data());
-            PlayInGame(rules, moves[i], outcome != Outcome::Moved);
-            if (HasFatalFailure()) return outcome;
-            state.swap(next);
-            switch (outcome) {
-                case Outcome::Moved:
-                    EXPECT_EQ(GameState(), Game::State::Play) << where;
-                    EXPECT_EQ(Game::attemptNum, attempt) << where << ": the level restarted";
-                    ExpectSameYard(rules, state.data(), where);
-                    break;
-                case Outcome::Won:
-                    EXPECT_EQ(GameState(), Game::State::Win) << where;
-                    EXPECT_EQ(FindFirst<Railcar>(true), nullptr) << where << ": a railcar is left";
-                    break;
-                case Outcome::Lost:
-                    EXPECT_EQ(GameState(), Game::State::Lose) << where;
-                    break;
-            }
-            if (outcome != Outcome::Moved) break;
-        }
-        return outcome;
+        return ReplayFromStart(rules, moves, name);
     }
-
-    std::unique_ptr<ScriptRunner> runner;
-    int attempt = 1;
 };
 
 TEST_F(SolverGameTest, TheSampleLevelsAreSolvedAndTheSolutionsWinInTheGame) {
@@ -272,7 +153,7 @@ TEST_F(SolverGameTest, AMoveTheSolverRefusesForABarrierMovesNothingInTheGame) {
     std::vector<uint8_t> state(static_cast<std::size_t>(rules->stateBytes()));
     rules->Initial(state.data());
     ASSERT_FALSE(rules->IsMove(state.data(), {0, 1}));
-    PlayInGame(*rules, {0, 1}, false);
+    PlayMove(rules->sidingId(0), rules->sidingId(1), false);
     ExpectSameYard(*rules, state.data(), "after the refused move");
     EXPECT_TRUE(RailBranch::selectedRailCars.empty());
 }
