@@ -58,7 +58,10 @@ std::vector<Vec2> Inset(const std::vector<Vec2>& outline, float d) {
     return inset;
 }
 
-float Hash01(uint32_t x) {
+
+}  // namespace
+
+float MeshBuilder::Hash01(uint32_t x) {
     x ^= x >> 16;
     x *= 0x7feb352dU;
     x ^= x >> 15;
@@ -66,8 +69,6 @@ float Hash01(uint32_t x) {
     x ^= x >> 16;
     return static_cast<float>(x & 0xFFFFFFu) / static_cast<float>(0xFFFFFFu);
 }
-
-}  // namespace
 
 MeshBuilder::MeshBuilder(std::string name) : m_Name(std::move(name)) {}
 

@@ -16,6 +16,10 @@ namespace ym {
 // once, when a level or the art is set up.
 class MeshBuilder {
 public:
+    // The same number in [0, 1] for the same seed: the variation of generated models (shades,
+    // jitter, where trees stand) that comes out alike every time.
+    static float Hash01(uint32_t seed);
+
     // Which ends of a cylinder or cone are closed.
     enum class Caps { None, Start, End, Both };
 

@@ -44,15 +44,6 @@ MaterialRef MakeMaterial(const char* name, const Vec4& color, bool transparent =
     return m;
 }
 
-float Hash01(uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return static_cast<float>(x & 0xFFFFFFu) / static_cast<float>(0xFFFFFFu);
-}
-
 // A filled polygon given by its outline (counter-clockwise seen from above), as a fan from its centre.
 void AddFlatShape(Mesh& mesh, const std::vector<Vec2>& outline, float y) {
     const auto base = static_cast<uint32_t>(mesh.vertices.size());
@@ -676,7 +667,7 @@ MeshRef MakeGround() {
     constexpr float kSize = 240.0f;
     const float cell = kSize / kCells;
     auto shade = [](int i, int j) {
-        return Vec4(Vec3(0.92f + 0.08f * Hash01(static_cast<uint32_t>(i * 977 + j * 131 + 7))), 1.0f);
+        return Vec4(Vec3(0.92f + 0.08f * MeshBuilder::Hash01(static_cast<uint32_t>(i * 977 + j * 131 + 7))), 1.0f);
     };
     for (int i = 0; i < kCells; ++i)
         for (int j = 0; j < kCells; ++j) {
@@ -695,7 +686,7 @@ constexpr float kSleeperTop = 0.1f;
 constexpr float kSleeperSpacing = 0.4f;
 
 void AddSleeper(MeshBuilder& b, const Vec3& at, const Vec3& direction, uint32_t seed) {
-    const float shade = 0.88f + 0.12f * Hash01(seed);
+    const float shade = 0.88f + 0.12f * MeshBuilder::Hash01(seed);
     b.setColor(kWood * shade);
     const Mat4 saved = b.transform();
     Mat4 frame = glm::mat4_cast(math::LookRotation(direction));
@@ -956,10 +947,10 @@ std::vector<MeshRef> YardArt::SettingMeshes(const TrackLayout& layout, bool stan
     for (int gx = fromX; gx <= toX; ++gx) {
         for (int gz = fromZ; gz <= toZ; ++gz) {
             const uint32_t seed = static_cast<uint32_t>((gx + 100) * 7349 + (gz + 100) * 3967);
-            const float x = static_cast<float>(gx) * kCell + (Hash01(seed) - 0.5f) * kCell * 0.8f;
-            const float z = static_cast<float>(gz) * kCell + (Hash01(seed + 1u) - 0.5f) * kCell * 0.8f;
-            const float pick = Hash01(seed + 2u);
-            const float size = 0.75f + 0.5f * Hash01(seed + 3u);
+            const float x = static_cast<float>(gx) * kCell + (MeshBuilder::Hash01(seed) - 0.5f) * kCell * 0.8f;
+            const float z = static_cast<float>(gz) * kCell + (MeshBuilder::Hash01(seed + 1u) - 0.5f) * kCell * 0.8f;
+            const float pick = MeshBuilder::Hash01(seed + 2u);
+            const float size = 0.75f + 0.5f * MeshBuilder::Hash01(seed + 3u);
             const Vec3 at(x, 0.0f, z);
             MeshBuilder& b = standing ? tileAt(x, z) : ground;
             const bool inYard = x > keepLeft && x < keepRight && z > keepBottom && z < keepTop;
@@ -994,7 +985,7 @@ std::vector<MeshRef> YardArt::SettingMeshes(const TrackLayout& layout, bool stan
             if (exitGap < 2.4f) {
                 if (pick < 0.5f) {
                     b.setColor(
-                        glm::mix(Vec3(0.32f, 0.58f, 0.26f), Vec3(0.42f, 0.66f, 0.3f), Hash01(seed + 4u)));
+                        glm::mix(Vec3(0.32f, 0.58f, 0.26f), Vec3(0.42f, 0.66f, 0.3f), MeshBuilder::Hash01(seed + 4u)));
                     b.Ball(at + Vec3(0.0f, 0.14f, 0.0f), Vec3(0.34f, 0.26f, 0.34f), 0, 0.15f, seed);
                 }
                 continue;
@@ -1004,27 +995,27 @@ std::vector<MeshRef> YardArt::SettingMeshes(const TrackLayout& layout, bool stan
                 b.setColor(Vec3(0.45f, 0.32f, 0.22f));
                 b.Cylinder(at, at + Vec3(0.0f, 0.5f * size, 0.0f), 0.12f * size, 6, MeshBuilder::Caps::None);
                 const Vec3 green =
-                    glm::mix(Vec3(0.2f, 0.5f, 0.3f), Vec3(0.28f, 0.58f, 0.28f), Hash01(seed + 4u));
+                    glm::mix(Vec3(0.2f, 0.5f, 0.3f), Vec3(0.28f, 0.58f, 0.28f), MeshBuilder::Hash01(seed + 4u));
                 for (int k = 0; k < 3; ++k) {
                     b.setColor(green * (1.0f - 0.06f * static_cast<float>(k)));
                     const float base = (0.4f + 0.55f * static_cast<float>(k)) * size;
                     const float r = (1.0f - 0.22f * static_cast<float>(k)) * size;
                     b.Frustum(at + Vec3(0.0f, base, 0.0f), at + Vec3(0.0f, base + 1.1f * size, 0.0f), r, 0.0f,
-                              7, MeshBuilder::Caps::None, false, Hash01(seed + 5u) * kTau);
+                              7, MeshBuilder::Caps::None, false, MeshBuilder::Hash01(seed + 5u) * kTau);
                 }
             } else if (pick < 0.6f) {
                 // A round tree.
                 b.setColor(Vec3(0.45f, 0.32f, 0.22f));
                 b.Cylinder(at, at + Vec3(0.0f, 0.9f * size, 0.0f), 0.11f * size, 6, MeshBuilder::Caps::None);
-                b.setColor(glm::mix(Vec3(0.36f, 0.62f, 0.26f), Vec3(0.5f, 0.7f, 0.28f), Hash01(seed + 4u)));
+                b.setColor(glm::mix(Vec3(0.36f, 0.62f, 0.26f), Vec3(0.5f, 0.7f, 0.28f), MeshBuilder::Hash01(seed + 4u)));
                 b.Ball(at + Vec3(0.0f, 1.5f * size, 0.0f), Vec3(0.85f, 0.8f, 0.85f) * size, 0, 0.12f, seed);
             } else if (pick < 0.82f) {
                 // A bush.
-                b.setColor(glm::mix(Vec3(0.32f, 0.58f, 0.26f), Vec3(0.42f, 0.66f, 0.3f), Hash01(seed + 4u)));
+                b.setColor(glm::mix(Vec3(0.32f, 0.58f, 0.26f), Vec3(0.42f, 0.66f, 0.3f), MeshBuilder::Hash01(seed + 4u)));
                 b.Ball(at + Vec3(0.0f, 0.25f * size, 0.0f), Vec3(0.6f, 0.45f, 0.6f) * size, 0, 0.15f, seed);
             } else if (pick < 0.9f) {
                 // A rock.
-                b.setColor(Vec3(0.6f, 0.6f, 0.62f) * (0.9f + 0.1f * Hash01(seed + 4u)));
+                b.setColor(Vec3(0.6f, 0.6f, 0.62f) * (0.9f + 0.1f * MeshBuilder::Hash01(seed + 4u)));
                 b.Ball(at + Vec3(0.0f, 0.1f, 0.0f), Vec3(0.42f, 0.3f, 0.36f) * size, 0, 0.2f, seed);
             }
         }
