@@ -725,33 +725,6 @@ struct CachedTrack {
 
 }  // namespace
 
-void YardArt::AddBox(Mesh& mesh, const Vec3& centre, const Vec3& size) {
-    const Vec3 h = size * 0.5f;
-    struct Face {
-        Vec3 normal, u, v;
-    };
-    const Face faces[6] = {{{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-                           {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
-                           {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}};
-    for (const Face& f : faces) {
-        const auto base = static_cast<uint32_t>(mesh.vertices.size());
-        const Vec3 c = centre + f.normal * h;
-        const Vec3 du = f.u * h;
-        const Vec3 dv = f.v * h;
-        const Vec3 corners[4] = {c - du - dv, c + du - dv, c + du + dv, c - du + dv};
-        for (int i = 0; i < 4; ++i) {
-            mesh.vertices.push_back(corners[i]);
-            mesh.normals.push_back(f.normal);
-            mesh.uv0.push_back({i == 1 || i == 2 ? 1.0f : 0.0f, i >= 2 ? 1.0f : 0.0f});
-        }
-        // Wound so that the face's normal points out of the box.
-        const bool flip = glm::dot(glm::cross(f.u, f.v), f.normal) < 0.0f;
-        const uint32_t order[6] = {0, 1, 2, 0, 2, 3};
-        const uint32_t flipped[6] = {0, 2, 1, 0, 3, 2};
-        for (int i = 0; i < 6; ++i) mesh.indices.push_back(base + (flip ? flipped[i] : order[i]));
-    }
-}
-
 YardArt& YardArt::Get() {
     static YardArt art;
     return art;

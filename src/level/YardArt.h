@@ -107,9 +107,6 @@ public:
     // by, buffer stops at the ends of the lead, tufts of grass and flowers.
     static std::vector<MeshRef> SettingMeshes(const TrackLayout& layout, bool standing);
 
-    // Appends an axis-aligned box with flat normals.
-    static void AddBox(Mesh& mesh, const Vec3& centre, const Vec3& size);
-
 private:
     YardArt();
 

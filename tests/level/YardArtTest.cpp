@@ -9,22 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "MeshChecks.h"
 #include "level/LevelParser.h"
 #include "level/TrackLayout.h"
 
 namespace ym {
 namespace {
 
-int BackFacing(const Mesh& mesh) {
-    int wrong = 0;
-    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-        const uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
-        const Vec3 face =
-            glm::cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
-        if (glm::dot(face, mesh.normals[a] + mesh.normals[b] + mesh.normals[c]) <= 0.0f) ++wrong;
-    }
-    return wrong;
-}
+using test::BackFacing;
 
 // What the renderer needs of a mesh: indices in range, a normal per vertex, slot ranges inside the
 // index list, and every face wound to be seen from its normals' side.
