@@ -335,6 +335,11 @@ void ElementBuilder::BuildCarried(const RailcarData& data, const Vec3& position,
         // Leaning back towards the camera, so that its shape reads from above.
         model->setLocalEulerAngles({35.0f, 0.0f, 0.0f});
         MeshRenderer* renderer = Models(model, art.KeyMesh(), {art.Color(*data.key), art.White()});
+        // The symbol on the bow's face, which looks along -z.
+        constexpr float k = YardArt::kCarriedScale;
+        SceneObject* bow = Child("Bow", model, Vec3(0.0f, YardArt::kKeyBowHeight, -0.025f) * k);
+        bow->setLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+        YardArt::AddSymbol(bow, *data.key, Vec3(0.0f), YardArt::kKeyBowRadius * k / 0.32f);
         ElementClips::AddKeyHover(*model->AddComponent<Animation>());
         auto* key = root->AddComponent<RailcarKey>();
         key->m_Color = *data.key;

@@ -399,9 +399,13 @@ void AddKeyShape(MeshBuilder& b, float grow, float z, bool details) {
     std::vector<Vec3> ring;
     for (int i = 0; i < 12; ++i) {
         const float a = kTau * static_cast<float>(i) / 12.0f;
-        ring.push_back({0.11f * std::cos(a), 0.2f + 0.11f * std::sin(a), z});
+        ring.push_back({YardArt::kKeyBowRadius * std::cos(a), YardArt::kKeyBowHeight + YardArt::kKeyBowRadius * std::sin(a), z});
     }
     b.Tube(ring, 0.04f * grow, 6, true);
+    // The bow is filled: it carries the colour's symbol.
+    if (details)
+        b.Cylinder({0.0f, YardArt::kKeyBowHeight, z - 0.02f}, {0.0f, YardArt::kKeyBowHeight, z + 0.02f},
+                   YardArt::kKeyBowRadius, 12);
     b.Box({0.0f, -0.06f, z}, {0.07f * grow, 0.36f + 0.04f * (grow - 1.0f), 0.07f});
     if (details) b.setColor(Vec3(0.85f));
     b.Box({0.0f, 0.07f, z}, {0.13f * grow, 0.04f * grow, 0.09f});

@@ -29,6 +29,9 @@ public:
     static constexpr float kGauge = 0.36f;  // half the distance between the two rails
     // Locks, keys and bombs are made this much larger than their railcars would have them.
     static constexpr float kCarriedScale = 1.5f;
+    // The key's round bow, in the key model's units: where its symbol goes.
+    static constexpr float kKeyBowRadius = 0.13f;
+    static constexpr float kKeyBowHeight = 0.24f;
 
     static YardArt& Get();
 
