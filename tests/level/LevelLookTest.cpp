@@ -8,7 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "elements/Barrier.h"
+#include "elements/ButtonBarrier.h"
+#include "elements/ColorSymbol.h"
+#include "elements/Passenger.h"
+#include "elements/RailcarKey.h"
+#include "elements/RailcarLock.h"
+#include "game/Settings.h"
 #include "level/ElementClips.h"
+#include "level/YardArt.h"
 #include "level/YardClips.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationClip.h"
@@ -17,6 +25,9 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "railcar/Railcar.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "support/YardFixture.h"
@@ -35,7 +46,8 @@ constexpr const char* kEverything = R"({
   "passengers": [{"color": "red", "siding": "C", "rail": 1, "count": 2}],
   "barriers": [{"color": "blue", "at": "C/D"}],
   "buttons": [{"color": "blue", "at": "A"}],
-  "switches": [{"barrier": "blue", "at": "D"}]
+  "switches": [{"barrier": "blue", "at": "D"}],
+  "tutorial": [{"from": "C", "to": "D"}]
 })";
 
 class LevelLookTest : public test::YardTest {
@@ -174,6 +186,54 @@ TEST_F(LevelLookTest, ClipsThatStartFromRestStartWhereTheirPartRests) {
         }
         EXPECT_TRUE(found) << c.clip;
     }
+}
+
+// Colour is never the only cue: each colour has a shape of its own, and everything coloured shows
+// the shape of its colour, unless the player turns the symbols off or a railcar is still hidden.
+TEST_F(LevelLookTest, EverythingColouredShowsItsColoursOwnSymbol) {
+    ASSERT_TRUE(LoadLevel(kEverything));
+    const YardArt& art = YardArt::Get();
+    for (int i = 0; i < kElementColorCount; ++i)
+        for (int j = i + 1; j < kElementColorCount; ++j)
+            EXPECT_NE(art.Symbol(static_cast<ElementColor>(i))->vertices,
+                      art.Symbol(static_cast<ElementColor>(j))->vertices)
+                << ElementColorName(static_cast<ElementColor>(i)) << " and "
+                << ElementColorName(static_cast<ElementColor>(j)) << " look alike";
+
+    struct Coloured {
+        const SceneObject* object;
+        ElementColor color;
+        bool hidden;
+    };
+    std::vector<Coloured> coloured;
+    for (const Railcar* r : FindAll<Railcar>())
+        coloured.push_back({&r->sceneObject(), r->railcarColor(), r->colorState() == Railcar::ColorState::Hidden});
+    for (const Passenger* p : FindAll<Passenger>()) coloured.push_back({&p->sceneObject(), p->color(), false});
+    for (const RailcarKey* k : FindAll<RailcarKey>()) coloured.push_back({&k->sceneObject(), k->color(), false});
+    for (const RailcarLock* l : FindAll<RailcarLock>()) coloured.push_back({&l->sceneObject(), l->color(), false});
+    for (const Barrier* b : FindAll<Barrier>()) coloured.push_back({&b->sceneObject(), b->color(), false});
+    for (const ButtonBarrier* b : FindAll<ButtonBarrier>())
+        coloured.push_back({&b->sceneObject(), b->color(), false});
+    ASSERT_EQ(coloured.size(), 5u + 2u + 1u + 1u + 1u + 1u);
+
+    auto symbolOf = [&](const Coloured& c) -> const MeshRenderer* {
+        std::vector<ColorSymbol*> symbols;
+        c.object->GetComponentsInChildren<ColorSymbol>(symbols, true);
+        for (const ColorSymbol* s : symbols)
+            if (s->sceneObject().GetComponent<MeshFilter>()->sharedMesh() == art.Symbol(c.color))
+                return s->m_Renderer.get();
+        return nullptr;
+    };
+    StepFrames(1);
+    for (const Coloured& c : coloured) {
+        const MeshRenderer* symbol = symbolOf(c);
+        ASSERT_NE(symbol, nullptr) << c.object->name() << " shows no " << ElementColorName(c.color) << " symbol";
+        EXPECT_EQ(symbol->enabled(), !c.hidden) << c.object->name();
+    }
+    Settings::setColorSymbols(false);
+    StepFrames(1);
+    for (const Coloured& c : coloured) EXPECT_FALSE(symbolOf(c)->enabled()) << c.object->name();
+    Settings::setColorSymbols(true);
 }
 
 }  // namespace
