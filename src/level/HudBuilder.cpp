@@ -10,6 +10,7 @@
 #include "hud/Gift.h"
 #include "hud/GiftButton.h"
 #include "hud/GiftItem.h"
+#include "hud/LevelResultUI.h"
 #include "hud/LevelUI.h"
 #include "hud/LoadErrorScreen.h"
 #include "hud/MoneyUI.h"
@@ -41,6 +42,20 @@ std::shared_ptr<const AnimationClip> CreditPop() {
         using I = Keyframe::Interpolation;
         c->AddTrack("", "localScale",
                     {{0.0f, Vec3(1.0f)}, {0.08f, Vec3(1.18f), I::Smooth}, {0.25f, Vec3(1.0f), I::Smooth}});
+        return std::shared_ptr<const AnimationClip>(c);
+    }();
+    return clip;
+}
+
+// The end-of-level banner popping in and settling.
+std::shared_ptr<const AnimationClip> ResultPop() {
+    static const auto clip = [] {
+        auto c = std::make_shared<AnimationClip>("Result show");
+        using I = Keyframe::Interpolation;
+        c->AddTrack("", "localScale",
+                    {{0.0f, Vec3(0.4f, 0.4f, 1.0f)},
+                     {0.22f, Vec3(1.08f, 1.08f, 1.0f), I::Smooth},
+                     {0.34f, Vec3(1.0f), I::Smooth}});
         return std::shared_ptr<const AnimationClip>(c);
     }();
     return clip;
@@ -387,6 +402,26 @@ Canvas* HudBuilder::Build(const Options& options) {
     pop->setClip(CreditPop());
     pop->setPlayAutomatically(false);
     money->m_Animation = pop;
+
+    // The end-of-level banner, over the yard's middle and above every widget.
+    SceneObject* result = ui::Node("Result", canvasObject, Place::Stretch());
+    SceneObject* banner = ui::Node("Banner", result, Place::At({0.5f, 0.5f}, {0.0f, 140.0f}, {600.0f, 140.0f}));
+    Shadow(banner, Place::Stretch(), "rounded", 8.0f, 40.0f);
+    Image* card = ui::Panel("Card", banner, Place::Stretch(), ui::kPaper, "rounded");
+    card->setCornerRadius(40.0f);
+    card->setRaycastTarget(false);
+    Text* resultText = ui::Label("Text", banner, Place::Stretch(16.0f), "", 64.0f, ui::kInk);
+    resultText->setBold(true);
+    resultText->setWrap(false);
+    resultText->setShrinkToFit(true);
+    resultText->setMinFontSize(30.0f);
+    auto* resultUi = result->AddComponent<LevelResultUI>();
+    resultUi->m_Banner = banner;
+    resultUi->m_Text = resultText;
+    auto* resultPop = banner->AddComponent<Animation>();
+    resultPop->setClip(ResultPop());
+    resultPop->setPlayAutomatically(false);
+    resultUi->m_Animation = resultPop;
 
     if (options.gift) BuildGiftButton(canvasObject);
     if (options.boosters) {

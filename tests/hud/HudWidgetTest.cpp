@@ -5,6 +5,7 @@
 
 #include "game/Game.h"
 #include "game/User.h"
+#include "hud/LevelResultUI.h"
 #include "hud/LevelUI.h"
 #include "hud/MoneyUI.h"
 #include "hud/RetryButton.h"
@@ -93,6 +94,34 @@ TEST_F(HudWidgetTest, TheRetryButtonReportsTheAbandonedAttemptBeforeItRises) {
     EXPECT_EQ(ActiveScene(), "Level_4");
     EXPECT_EQ(User::data().level, 4);
 }
+
+// The banner over the yard says how the level ended, from the frame it ends until the next scene.
+class ResultBannerTest : public HudWidgetTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(ResultBannerTest, ShowsHowTheLevelEndedUntilTheNextSceneAndNeverDuringPlay) {
+    const bool won = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const LevelResultUI* result = FindFirst<LevelResultUI>();
+    ASSERT_NE(result, nullptr);
+    SceneObject* banner = result->m_Banner.get();
+    ASSERT_NE(banner, nullptr);
+    StepFrames(3);
+    EXPECT_FALSE(banner->activeInHierarchy()) << "hidden while the level is played";
+
+    won ? CurrentGame()->Win() : CurrentGame()->Lose();
+    Step();
+    EXPECT_TRUE(banner->activeInHierarchy());
+    EXPECT_EQ(result->m_Text->text(), won ? LevelResultUI::kWinText : LevelResultUI::kLoseText);
+    EXPECT_TRUE(result->m_Animation->isPlaying()) << "it pops in";
+
+    ASSERT_TRUE(StepUntil([&] { return analytics().events().size() >= 3 && CurrentGame() && runner->IsIdle(); }));
+    const LevelResultUI* next = FindFirst<LevelResultUI>();
+    ASSERT_NE(next, nullptr);
+    EXPECT_FALSE(next->m_Banner->activeInHierarchy()) << "the next scene starts without it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ResultBannerTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& p) { return p.param ? "Won" : "Lost"; });
 
 // After a win or a loss the level loads its next scene by itself; a retry tapped meanwhile would
 // race that load.
