@@ -2,6 +2,7 @@
 
 #include "game/Game.h"
 #include "platform/animation/Animation.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
@@ -20,6 +21,7 @@ void LevelResultUI::OnUpdate() {
     if (Text* text = m_Text.get()) text->setText(game->state == Game::State::Win ? kWinText : kLoseText);
     if (SceneObject* banner = m_Banner.get()) banner->SetActive(true);
     if (Animation* animation = m_Animation.get()) animation->Play();
+    if (AudioSource* sound = m_WinSound.get(); sound && game->state == Game::State::Win) sound->Play();
 }
 
 }  // namespace ym

@@ -6,6 +6,7 @@
 namespace ym {
 
 class Animation;
+class AudioSource;
 class Game;
 class Text;
 
@@ -21,6 +22,7 @@ public:
     Ref<SceneObject> m_Banner;  // inactive until the level ends
     Ref<Text> m_Text;
     Ref<Animation> m_Animation;  // plays its clip as the banner shows
+    Ref<AudioSource> m_WinSound;  // played with a win
 
     void OnStart() override;
     void OnUpdate() override;

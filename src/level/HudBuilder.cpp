@@ -18,10 +18,12 @@
 #include "hud/SettingsScreen.h"
 #include "hud/UiKit.h"
 #include "level/BoosterPieces.h"
+#include "level/YardSounds.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Layers.h"
@@ -422,6 +424,9 @@ Canvas* HudBuilder::Build(const Options& options) {
     resultPop->setClip(ResultPop());
     resultPop->setPlayAutomatically(false);
     resultUi->m_Animation = resultPop;
+    auto* fanfare = result->AddComponent<AudioSource>();
+    fanfare->setClip(YardSounds::Get(YardSounds::kWin));
+    resultUi->m_WinSound = fanfare;
 
     if (options.gift) BuildGiftButton(canvasObject);
     if (options.boosters) {

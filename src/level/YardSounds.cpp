@@ -93,6 +93,15 @@ std::map<std::string, std::shared_ptr<const AudioClip>> MakeAll() {
         Synth(0.3f).Noise(0, 0.05f, 0.3f, 60, 0.7f, 5).Tone(0.03f, 0.25f, 1200, 1500, 0.2f, 12).Make(YardSounds::kUnlock);
     s[YardSounds::kExplosion] =
         Synth(1.2f).Noise(0, 1.2f, 0.9f, 3.5f, 0.05f, 9).Tone(0, 0.6f, 90, 40, 0.5f, 5).Make(YardSounds::kExplosion);
+    // A rising major arpeggio with a held chord: the level is won.
+    s[YardSounds::kWin] = Synth(1.3f)
+                              .Tone(0.0f, 0.3f, 523, 523, 0.22f, 7)
+                              .Tone(0.12f, 0.3f, 659, 659, 0.22f, 7)
+                              .Tone(0.24f, 0.3f, 784, 784, 0.22f, 7)
+                              .Tone(0.36f, 0.9f, 1047, 1047, 0.2f, 3.5f)
+                              .Tone(0.36f, 0.9f, 784, 784, 0.12f, 3.5f)
+                              .Tone(0.36f, 0.9f, 659, 659, 0.1f, 3.5f)
+                              .Make(YardSounds::kWin);
     s[YardSounds::kClick] = Synth(0.08f).Noise(0, 0.04f, 0.4f, 80, 0.8f, 13).Tone(0, 0.06f, 1800, 1400, 0.2f, 40).Make(YardSounds::kClick);
     return s;
 }

@@ -20,6 +20,7 @@ public:
     static constexpr const char* kUnlock = "unlock";
     static constexpr const char* kExplosion = "explosion";
     static constexpr const char* kClick = "click";
+    static constexpr const char* kWin = "win";
 
     // The named sound, or nullptr for an unknown name.
     static std::shared_ptr<const AudioClip> Get(const std::string& name);

@@ -10,6 +10,7 @@
 #include "hud/MoneyUI.h"
 #include "hud/RetryButton.h"
 #include "platform/animation/Animation.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/services/Analytics.h"
@@ -113,6 +114,12 @@ TEST_P(ResultBannerTest, ShowsHowTheLevelEndedUntilTheNextSceneAndNeverDuringPla
     EXPECT_TRUE(banner->activeInHierarchy());
     EXPECT_EQ(result->m_Text->text(), won ? LevelResultUI::kWinText : LevelResultUI::kLoseText);
     EXPECT_TRUE(result->m_Animation->isPlaying()) << "it pops in";
+    const auto* audio = dynamic_cast<const RecordingAudioBackend*>(&engine->audio());
+    ASSERT_NE(audio, nullptr);
+    int fanfares = 0;
+    for (const RecordingAudioBackend::Event& e : audio->events())
+        if (e.kind == RecordingAudioBackend::Event::Kind::Play && e.clipName == "win") ++fanfares;
+    EXPECT_EQ(fanfares, won ? 1 : 0) << "a win sounds its fanfare, once";
 
     ASSERT_TRUE(StepUntil([&] { return analytics().events().size() >= 3 && CurrentGame() && runner->IsIdle(); }));
     const LevelResultUI* next = FindFirst<LevelResultUI>();
