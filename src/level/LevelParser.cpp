@@ -285,7 +285,7 @@ std::optional<LevelData> LevelParser::ParseText(const std::string& text, const s
     Json json;
     try {
         json = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // parse errors, and numbers too large for a double
         // nlohmann's message names the byte; keep only its explanation.
         std::string what = e.what();
         const auto pos = what.find("parse error");

@@ -8,7 +8,7 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& so
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error&) {
+    } catch (const nlohmann::json::exception&) {  // parse errors, and numbers too large for a double
         error = source + ": not valid JSON";
         return std::nullopt;
     }

@@ -61,6 +61,8 @@ const BadLevel kBadLevels[] = {
      "bad.json: not valid JSON (parse error at line 1, column 14: syntax error while parsing value - "
      "unexpected end of "
      "input; expected '[', '{', or a literal)"},
+    {"NumberTooLargeForADouble", R"({"sidings": [{"id": "A", "rails": 1e400}]})",
+     "bad.json: not valid JSON ([json.exception.out_of_range.406] number overflow parsing '1e400')"},
     {"NotAnObject", R"([1, 2])", "bad.json: expected an object at the top"},
     {"UnknownTopKey", R"({"sidings": [{"id": "A", "rails": 1}], "colour": 1})",
      "bad.json: colour: unknown key"},

@@ -50,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadScript{"[{\"tap\": \"A\"}", "play.json: not valid JSON"},
         BadScript{"", "play.json: not valid JSON"},
+        BadScript{R"([{"wait": 1e400}])", "play.json: not valid JSON"},
         BadScript{R"({"tap": "A"})", "play.json: expected a list of actions"},
         BadScript{R"([{"tap": "A"}, {"jump": true}])", "play.json: action 1: unknown action \"jump\""},
         BadScript{R"([{}])", "play.json: action 0: expected an object with one key"},

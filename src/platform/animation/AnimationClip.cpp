@@ -520,7 +520,7 @@ std::shared_ptr<const AnimationClip> AnimationClip::LoadFile(const std::filesyst
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // parse errors, and numbers too large for a double
         error = std::string("not valid JSON: ") + e.what();
         return nullptr;
     }

@@ -96,7 +96,7 @@ void FileKeyValueStore::Load() {
         nlohmann::json json;
         try {
             json = nlohmann::json::parse(text.str());
-        } catch (const nlohmann::json::parse_error& e) {
+        } catch (const nlohmann::json::exception& e) {  // parse errors, and numbers too large for a double
             reason = std::string("it is not JSON: ") + e.what();
         }
         if (reason.empty() && !json.is_object())

@@ -293,6 +293,8 @@ TEST_F(AnimationClipFileTest, MissingAndMalformedFilesGiveAReason) {
     EXPECT_EQ(error, "cannot read the file");
     EXPECT_EQ(AnimationClip::LoadFile(Write("Animations/Broken.json", R"({"length": )"), error), nullptr);
     EXPECT_EQ(error.rfind("not valid JSON: ", 0), 0u) << error;
+    EXPECT_EQ(AnimationClip::LoadFile(Write("Animations/Huge.json", R"({"length": 1e400})"), error), nullptr);
+    EXPECT_EQ(error.rfind("not valid JSON: ", 0), 0u) << error;
 }
 
 TEST_F(AnimationClipFileTest, ResourcesLoadClipsByPathAndLogWhyABadOneFailed) {

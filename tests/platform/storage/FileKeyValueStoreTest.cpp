@@ -179,6 +179,7 @@ TEST_F(FileKeyValueStoreTest, UnreadableFileIsKeptAsideLoggedAndTheStoreStartsEm
         {"an array", "[\"a\", \"b\"]"},
         {"a bare string", "\"USER\""},
         {"a number member", "{\"USER\": 3}"},
+        {"a number too large for a double", "{\"USER\": 1e400}"},
         {"an object member", "{\"USER\": {\"level\": 3}}"},
         {"invalid UTF-8", "{\"USER\": \"\xFF\xFE\"}"},
     };
