@@ -1,6 +1,10 @@
 #include "runner/ScriptRunner.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "game/GameSetup.h"
+#include "game/User.h"
 #include "level/LevelCatalog.h"
 #include "level/LevelInfo.h"
 #include "level/LevelParser.h"
@@ -33,6 +37,12 @@ bool ScriptRunner::LoadLevel(const std::string& fileOrName, std::string& error) 
         if (!name.empty() && std::isdigit(static_cast<unsigned char>(name.front()))) name = "Level_" + name;
         file = LevelCatalog::DefaultFolder() / (name + ".json");
         scene = name;
+        // Played as the game plays that level: its caption, its analytics and the level a win
+        // raises to all follow the profile's level.
+        if (name.rfind("Level_", 0) == 0) {
+            const int number = std::atoi(name.c_str() + 6);
+            if (number > 0) User::data().level = number;
+        }
         if (!std::filesystem::is_regular_file(file, ec)) {
             error = fileOrName + ": no such level file or level name";
             return false;
@@ -98,7 +108,12 @@ bool ScriptRunner::RunAction(const ScriptAction& action, std::string& error) {
             Wait(action.seconds);
             return true;
         case ScriptAction::Kind::WaitIdle:
-            WaitIdle();
+            // A yard that never comes to rest is a fault of the level or the game, not a success.
+            if (!WaitIdle()) {
+                error = "waitIdle: the yard did not come to rest within " + std::to_string(static_cast<int>(kIdleLimit)) +
+                        " s";
+                return false;
+            }
             return true;
         case ScriptAction::Kind::Back:
             m_Engine.input().QueueBackKey();

@@ -107,6 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentError{"BadAction", {"--level", "1", "--script", "@badScript"}, "unknown action \"jump\""},
         ArgumentError{"UnreadableScript", {"--level", "1", "--script", "@missing"}, "cannot be read"},
         ArgumentError{"BadFrameTime", {"--level", "1", "--script", "@script", "--dt", "0.5"}, "--dt"},
+        ArgumentError{"FrameTimeTooSmallForTheWaitsToEnd", {"--level", "1", "--script", "@script", "--dt", "1e-7"},
+                      "--dt"},
         ArgumentError{"BadSeed", {"--level", "1", "--script", "@script", "--seed", "x"}, "--seed"},
         ArgumentError{"NoSuchLevel", {"--level", "Level_404", "--script", "@script"}, "Level_404"}),
     [](const testing::TestParamInfo<ArgumentError>& p) { return std::string(p.param.name); });
@@ -141,7 +143,20 @@ TEST(SimTest, PlaysALevelToItsWinAndReportsWhatHappened) {
     EXPECT_EQ(report["scene"], "Level_7");
     EXPECT_EQ(report["game"], "Win");
     for (const auto& branch : report["branches"]) EXPECT_TRUE(branch["railcars"].empty()) << branch["id"];
-    EXPECT_EQ(Events(report), (std::vector<std::string>{"level_start 1/1", "level_complete 1/1"}));
+    // Played as level 7 of the game: the events name it, and the win would raise the profile to 8.
+    EXPECT_EQ(Events(report), (std::vector<std::string>{"level_start 7/1", "level_complete 7/1"}));
+    fs::remove(script);
+}
+
+TEST(SimTest, ALevelFileWhoseNameIsNotUtf8StillGivesAReadableReport) {
+    const fs::path level = fs::path(YM_RESOURCE_DIR) / "levels" / "Level_1.json";
+    const fs::path copy = Temp("odd\xff.json");
+    fs::copy_file(level, copy, fs::copy_options::overwrite_existing);
+    const fs::path script = WriteTemp("odd-script.json", R"([{"wait": 0.1}])");
+    const SimRun run = RunSim({"--level", copy.string(), "--script", script.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(nlohmann::json::parse(run.out, nullptr, false).is_object()) << run.out;
+    fs::remove(copy);
     fs::remove(script);
 }
 

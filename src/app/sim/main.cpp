@@ -22,9 +22,9 @@ constexpr const char* kUsage =
     "  --start   start as the game does: the start-up scene loads the saved profile's level\n"
     "  --script  a JSON list of actions: {\"tap\": \"A\"}, {\"tapLocomotive\": \"A\"}, {\"wait\": 1.5},\n"
     "            {\"waitIdle\": true}, {\"back\": true}, {\"retry\": true}, {\"tapGift\": true},\n"
-    "            {\"claimGift\": true}, {\"booster\": \"undo\" | \"rail\" | \"swap\" | \"unlock\"}\n"
+    "            {\"claimGift\": true}, {\"tapSettings\": true}, {\"booster\": \"undo\" | \"rail\" | \"swap\" | \"unlock\"}\n"
     "  --profile the key-value store file that holds the profile (default: an empty store in memory)\n"
-    "  --dt      seconds per frame (default 1/60)\n"
+    "  --dt      seconds per frame, 0.001 to 0.1 (default 1/60)\n"
     "  --seed    seed of the random source (default 1)\n";
 
 int Fail(const std::string& message) {
@@ -70,7 +70,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--dt" && value(v)) {
             char* end = nullptr;
             dt = std::strtof(v.c_str(), &end);
-            if (!end || *end || !(dt > 0.0f) || dt > 0.1f) return Fail("--dt expects seconds above 0 and at most 0.1");
+            // Below a millisecond the waits' limits would mean hundreds of millions of frames.
+            if (!end || *end || !(dt >= 0.001f) || dt > 0.1f)
+                return Fail("--dt expects seconds from 0.001 to 0.1");
         } else if (arg == "--seed" && value(v)) {
             char* end = nullptr;
             seed = std::strtoull(v.c_str(), &end, 10);
@@ -100,6 +102,7 @@ int main(int argc, char** argv) {
     ym::ScriptRunner runner(engine, {dt});
     if (start ? !runner.Start(error) : !runner.LoadLevel(levelArg, error)) return Fail(error);
     if (!runner.Run(*script, error)) return Fail(error);
-    std::cout << runner.Report().dump(2) << '\n';
+    // A level file's name need not be UTF-8; the report stays readable JSON all the same.
+    std::cout << runner.Report().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     return 0;
 }
