@@ -67,12 +67,12 @@ void SolverRules::BuildTables() {
 }
 
 std::optional<SolverRules> SolverRules::Build(const LevelData& level, std::string& error) {
-    const TrackLayout layout = TrackLayout::Build(level);
-    if (!TrackValidator::Check(layout, error)) return std::nullopt;
     if (level.sidings.empty() || static_cast<int>(level.sidings.size()) > kMaxSidings) {
         error = "the solver handles 1 to " + std::to_string(kMaxSidings) + " sidings";
         return std::nullopt;
     }
+    const TrackLayout layout = TrackLayout::Build(level);
+    if (!TrackValidator::Check(layout, error)) return std::nullopt;
 
     SolverRules rules;
     if (!rules.m_Routes.Build(level, layout, error)) return std::nullopt;

@@ -54,6 +54,8 @@ std::vector<Vec3> TrackLayout::CurveBetween(const Joint& a, const Joint& b) {
 TrackLayout TrackLayout::Build(const LevelData& level) {
     TrackLayout layout;
     const int n = static_cast<int>(level.sidings.size());
+    // No siding, no track: the file reader refuses such a level, but a caller may build one.
+    if (n == 0) return layout;
     const bool odd = n % 2 == 1;
     const int middle = n / 2;  // the centre siding when odd; the first siding right of centre when even
 

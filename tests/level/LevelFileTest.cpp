@@ -6,6 +6,7 @@
 
 #include "level/LevelCatalog.h"
 #include "level/LevelParser.h"
+#include "level/SolverRules.h"
 #include "level/TrackLayout.h"
 #include "level/TrackValidator.h"
 #include "platform/core/Find.h"
@@ -181,6 +182,16 @@ TEST(TrackValidatorTest, GeneratedYardsOfEveryWidthAreSound) {
         std::string error;
         EXPECT_TRUE(TrackValidator::Check(Layout(sidings.c_str()), error)) << n << " sidings: " << error;
     }
+}
+
+TEST(TrackValidatorTest, AYardWithoutSidingsHasNoTrackAndIsRefused) {
+    // The file reader refuses it first; built through the API it must be refused, not overrun.
+    const TrackLayout layout = TrackLayout::Build(LevelData{});
+    EXPECT_TRUE(layout.rails.empty());
+    std::string error;
+    EXPECT_FALSE(TrackValidator::Check(layout, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(SolverRules::Build(LevelData{}, error));
 }
 
 TEST(TrackValidatorTest, ThreeJointsOnOneSpotAreRefused) {
