@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include "level/TrackLayout.h"
+
 namespace ym {
 
 namespace {
@@ -147,34 +149,17 @@ bool ParseTutorial(Reader& r, const Json& json, const LevelData& level, std::vec
     return true;
 }
 
-// The lead's pieces from left to right: one per siding, with the centre piece between the two
-// middle sidings when their number is even.
-std::vector<std::string> LeadPieces(const LevelData& level) {
-    std::vector<std::string> pieces;
-    const std::size_t n = level.sidings.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (n % 2 == 0 && i == n / 2) pieces.push_back("centre");
-        pieces.push_back(level.sidings[i].id);
-    }
-    return pieces;
-}
-
-bool Spot(Reader& r, const Json& json, const std::string& field, const LevelData& level, TrackSpot& out) {
+// A place on the track, found as the level builder will find it.
+bool Spot(Reader& r, const Json& json, const std::string& field, const TrackLayout& layout, TrackSpot& out) {
     if (!r.String(json, field, out.text)) return false;
-    if (level.FindSiding(out.text) >= 0) return true;
-    const auto slash = out.text.find('/');
-    if (slash != std::string::npos) {
-        const std::vector<std::string> pieces = LeadPieces(level);
-        const std::string a = out.text.substr(0, slash);
-        const std::string b = out.text.substr(slash + 1);
-        for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
-            if (pieces[i] == a && pieces[i + 1] == b) return true;
-    }
+    TrackLayout::Spot spot;
+    if (layout.FindSpot(out.text, spot)) return true;
     return r.Fail(field, "no such place on the track: \"" + out.text +
                              "\" (a siding id, or two neighbouring pieces of the lead such as \"A/B\")");
 }
 
 bool ParseElements(Reader& r, const Json& json, LevelData& level) {
+    const TrackLayout layout = TrackLayout::Build(level);
     if (json.contains("passengers")) {
         const Json& list = json["passengers"];
         if (!list.is_array()) return r.Fail("passengers", "expected a list");
@@ -209,7 +194,7 @@ bool ParseElements(Reader& r, const Json& json, LevelData& level) {
             for (const char* key : {"color", "at"})
                 if (!b.contains(key)) return r.Fail(Reader::Join(f, key), "missing");
             if (!r.Color(b["color"], Reader::Join(f, "color"), data.color)) return false;
-            if (!Spot(r, b["at"], Reader::Join(f, "at"), level, data.at)) return false;
+            if (!Spot(r, b["at"], Reader::Join(f, "at"), layout, data.at)) return false;
             for (const BarrierData& other : level.barriers) {
                 if (other.color == data.color)
                     return r.Fail(Reader::Join(f, "color"), "a second barrier of this colour (buttons find theirs by colour)");
@@ -236,7 +221,7 @@ bool ParseElements(Reader& r, const Json& json, LevelData& level) {
                 if (!b.contains(key)) return r.Fail(Reader::Join(f, key), "missing");
             if (!r.Color(b["color"], Reader::Join(f, "color"), data.color)) return false;
             if (!hasBarrier(data.color)) return r.Fail(Reader::Join(f, "color"), "no barrier of this colour");
-            if (!Spot(r, b["at"], Reader::Join(f, "at"), level, data.at)) return false;
+            if (!Spot(r, b["at"], Reader::Join(f, "at"), layout, data.at)) return false;
             level.buttons.push_back(data);
         }
     }
@@ -253,7 +238,7 @@ bool ParseElements(Reader& r, const Json& json, LevelData& level) {
                 if (!s.contains(key)) return r.Fail(Reader::Join(f, key), "missing");
             if (!r.Color(s["barrier"], Reader::Join(f, "barrier"), data.barrier)) return false;
             if (!hasBarrier(data.barrier)) return r.Fail(Reader::Join(f, "barrier"), "no barrier of this colour");
-            if (!Spot(r, s["at"], Reader::Join(f, "at"), level, data.at)) return false;
+            if (!Spot(r, s["at"], Reader::Join(f, "at"), layout, data.at)) return false;
             if (s.contains("on") && !r.Bool(s["on"], Reader::Join(f, "on"), data.on)) return false;
             level.switches.push_back(data);
         }
