@@ -44,10 +44,13 @@ public:
 
     bool Int(const Json& value, const std::string& field, int min, int max, int& out) {
         if (!value.is_number_integer()) return Fail(field, "expected a whole number");
-        const int64_t v = value.get<int64_t>();
-        if (v < min || v > max)
+        // Above the signed range a number reads as negative: it is out of range all the same, and
+        // the error shows it as written.
+        const bool huge = value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(max);
+        const int64_t v = huge ? max : value.get<int64_t>();
+        if (huge || v < min || v > max)
             return Fail(field, "out of range (" + std::to_string(min) + " to " + std::to_string(max) + "): " +
-                                   std::to_string(v));
+                                   value.dump());
         out = static_cast<int>(v);
         return true;
     }
