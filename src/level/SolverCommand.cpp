@@ -307,8 +307,8 @@ const char* SolverCommand::Usage() {
            "  --max-seconds S    bound on the time of each search (default 30)\n"
            "  --bfs              breadth-first search instead of A* with a lower bound\n"
            "  --ignore-tutorial  allow any move while a tutorial's scripted moves last\n"
-           "exit status: 0 done; 1 solve found no win (unsolvable, or out of bound); 2 a bad level file\n"
-           "or bad usage\n";
+           "exit status: 0 done; 1 solve found no win (unsolvable, or out of bound); 2 a bad level file,\n"
+           "a level beyond what the solver encodes (its error says which limit), or bad usage\n";
 }
 
 int SolverCommand::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
