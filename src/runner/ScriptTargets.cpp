@@ -85,8 +85,9 @@ RailBranch* ScriptTargets::FindBranch(const std::string& id) {
     if (id.rfind("piece", 0) == 0) {
         const std::vector<SupportRails*> pieces = FindAll<SupportRails>();
         const int n = std::atoi(id.c_str() + 5);
-        return n >= 1 && n <= static_cast<int>(pieces.size()) ? pieces[static_cast<std::size_t>(n - 1)]->railBranch()
-                                                               : nullptr;
+        return n >= 1 && n <= static_cast<int>(pieces.size())
+                   ? pieces[static_cast<std::size_t>(n - 1)]->railBranch()
+                   : nullptr;
     }
     LevelInfo* info = FindFirst<LevelInfo>();
     return info ? info->FindSiding(id) : nullptr;
@@ -128,24 +129,41 @@ bool ScriptTargets::TapPoint(const ScriptAction& action, Vec2& point, std::strin
     }
 }
 
+namespace {
+
+// Whether any component of type T passes the test. The list is kept from call to call: the window's
+// script player asks every frame, and a frame allocates nothing.
+template <class T, class Test>
+bool AnyOf(Test test) {
+    static std::vector<T*> found;
+    found.clear();
+    FindAll<T>(found);
+    for (const T* t : found)
+        if (test(*t)) return true;
+    return false;
+}
+
+}  // namespace
+
 bool ScriptTargets::IsYardIdle(Engine& engine) {
-    for (Railcar* railcar : FindAll<Railcar>())
-        if (railcar->state() != Railcar::State::STOP) return false;
-    for (Locomotive* locomotive : FindAll<Locomotive>())
-        if (locomotive->state() != Locomotive::State::IDLE) return false;
-    for (Passenger* passenger : FindAll<Passenger>())
-        if (passenger->state() == Passenger::State::Walk || passenger->state() == Passenger::State::GiveMoney) return false;
-    for (Money* coin : FindAll<Money>())
-        if (coin->state() == Money::State::Flying) return false;
-    for (RailcarKey* key : FindAll<RailcarKey>())
-        if (key->state() == RailcarKey::State::Fly && key->railcarLock()) return false;
-    for (GiftItem* item : FindAll<GiftItem>())
-        if (item->state() == GiftItem::State::Flying) return false;
+    if (AnyOf<Railcar>([](const Railcar& r) { return r.state() != Railcar::State::STOP; })) return false;
+    if (AnyOf<Locomotive>([](const Locomotive& l) { return l.state() != Locomotive::State::IDLE; }))
+        return false;
+    if (AnyOf<Passenger>([](const Passenger& p) {
+            return p.state() == Passenger::State::Walk || p.state() == Passenger::State::GiveMoney;
+        }))
+        return false;
+    if (AnyOf<Money>([](const Money& m) { return m.state() == Money::State::Flying; })) return false;
+    if (AnyOf<RailcarKey>(
+            [](const RailcarKey& k) { return k.state() == RailcarKey::State::Fly && k.railcarLock(); }))
+        return false;
+    if (AnyOf<GiftItem>([](const GiftItem& g) { return g.state() == GiftItem::State::Flying; })) return false;
     // Screen transitions on real time (the scene shield uncovering the view, a screen's show clip).
-    for (UnscaledAnimation* player : FindAll<UnscaledAnimation>()) {
-        const AnimationState* state = player->currentState();
-        if (player->isPlaying() && (!state || state->wrapMode() != WrapMode::Loop)) return false;
-    }
+    if (AnyOf<UnscaledAnimation>([](const UnscaledAnimation& player) {
+            const AnimationState* state = player.currentState();
+            return player.isPlaying() && (!state || state->wrapMode() != WrapMode::Loop);
+        }))
+        return false;
     return engine.routines().runningCount() == 0;
 }
 
