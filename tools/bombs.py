@@ -28,6 +28,9 @@ def bombs(level):
 
 def solvable(level):
     st = yard.stats_of(level, max_states=400000)
+    if st.get("moves") is None and not st.get("complete", False):
+        # Out of bound is no answer: taken as "unsolvable" it would mislead the search for the fewest.
+        raise SystemExit("the search ran out of its bound: %s" % st.get("line", st.get("error", "")))
     return st.get("moves") is not None
 
 
@@ -38,10 +41,10 @@ def fewest(level, where):
     lo, hi = 1, max(original, 1)
     level["sidings"][i]["railcars"][k]["bomb"] = hi
     while not solvable(level):
-        hi *= 2
-        if hi > 99:
+        if hi >= 99:
             level["sidings"][i]["railcars"][k]["bomb"] = original
             return None
+        hi = min(hi * 2, 99)  # the most turns a level file allows
         level["sidings"][i]["railcars"][k]["bomb"] = hi
     while lo < hi:
         mid = (lo + hi) // 2
@@ -101,8 +104,9 @@ def main():
         if f is None:
             raise SystemExit("no fuse makes the level solvable")
         i, k = where
-        level["sidings"][i]["railcars"][k]["bomb"] = f + a.slack
-        print("bomb at %s rail %d: fewest %d, set %d" % (level["sidings"][i]["id"], k, f, f + a.slack))
+        turns = min(f + a.slack, 99)
+        level["sidings"][i]["railcars"][k]["bomb"] = turns
+        print("bomb at %s rail %d: fewest %d, set %d" % (level["sidings"][i]["id"], k, f, turns))
     yard.save(level, a.file)
 
 

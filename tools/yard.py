@@ -145,6 +145,13 @@ def replay(level, moves):
     sid = {s["id"]: s for s in level["sidings"]}
     yard = {s["id"]: [_car(c) for c in s.get("railcars", [])] for s in level["sidings"]}
     stops = []
+    # As in the game, every key opens the first lock of its colour in the level's order, chosen
+    # once at the start: a second lock of that colour never opens.
+    first_lock = {}
+    for s in level["sidings"]:
+        for c in yard[s["id"]]:
+            if "lock" in c:
+                first_lock.setdefault(c["lock"], c)
 
     def complete(i):
         s = sid[i]
@@ -161,15 +168,13 @@ def replay(level, moves):
             keys = [c["key"] for c in yard[i] if "key" in c]
             yard[i] = []
             for k in keys:
-                opened = False
+                lock = first_lock.get(k)
+                if lock is None or "lock" not in lock:
+                    continue
                 for j in [s["id"] for s in level["sidings"]]:
-                    for c in yard[j]:
-                        if c.get("lock") == k:
-                            del c["lock"]
-                            c.pop("hidden", None)
-                            opened = True
-                            break
-                    if opened:
+                    if any(c is lock for c in yard[j]):
+                        del lock["lock"]
+                        lock.pop("hidden", None)
                         if j not in done and complete(j):
                             done.add(j)
                             queue.append(j)
