@@ -154,7 +154,8 @@ TEST(YardArtTest, RailsRunAtTheGaugeBesideEveryPathOfACurvedPiece) {
         for (const Vec3& p : path.points) local.push_back(p - fork->position);
         paths.push_back(local);
     }
-    const Mesh& mesh = *YardArt::TrackMesh(*fork);
+    const MeshRef model = YardArt::TrackMesh(*fork);  // held: the model is the test's own
+    const Mesh& mesh = *model;
     // Every vertex at the height of the rails' tops lies on a rail: the gauge away from a path,
     // give or take half a rail's width (and a little where a curve bends the profile).
     int railTops = 0;
