@@ -24,10 +24,14 @@ void PlaySound(Component& on) {
     if (AudioSource* sound = on.GetComponent<AudioSource>()) sound->Play();
 }
 
+// Drops what can no longer be sent: destroyed railcars, and railcars that no longer stand (those of
+// a departing train).
 void PruneSelection() {
     auto& selection = RailBranch::selectedRailCars;
-    selection.erase(std::remove_if(selection.begin(), selection.end(), [](const Ref<Railcar>& r) { return !r; }),
-                    selection.end());
+    selection.erase(
+        std::remove_if(selection.begin(), selection.end(),
+                       [](const Ref<Railcar>& r) { return !r || r->state() != Railcar::State::STOP; }),
+        selection.end());
 }
 }  // namespace
 
