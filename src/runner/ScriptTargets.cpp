@@ -1,6 +1,7 @@
 #include "runner/ScriptTargets.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "boosters/SupportRailButton.h"
 #include "boosters/SupportSwapButton.h"
@@ -15,6 +16,7 @@
 #include "hud/RetryButton.h"
 #include "level/LevelInfo.h"
 #include "platform/Engine.h"
+#include "platform/animation/Animation.h"
 #include "platform/animation/AnimationState.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
@@ -32,6 +34,8 @@
 namespace ym {
 
 namespace {
+
+const std::string kUnlockEffect = "Railcar unlock effect";
 
 bool WidgetPoint(Component* widget, const std::string& what, Vec2& point, std::string& error) {
     if (!widget || !widget->sceneObject().activeInHierarchy()) {
@@ -129,8 +133,14 @@ bool ScriptTargets::TapPoint(const ScriptAction& action, Vec2& point, std::strin
 }
 
 bool ScriptTargets::IsYardIdle(Engine& engine) {
-    for (Railcar* railcar : FindAll<Railcar>())
+    for (Railcar* railcar : FindAll<Railcar>()) {
         if (railcar->state() != Railcar::State::STOP) return false;
+        // An opening lock or a reveal: the railcar cannot be picked up until its clip is over, and
+        // the clip's event may still send its branch's train.
+        if (const Animation* animation = railcar->GetComponent<Animation>();
+            animation && animation->IsPlaying(kUnlockEffect))
+            return false;
+    }
     for (Locomotive* locomotive : FindAll<Locomotive>())
         if (locomotive->state() != Locomotive::State::IDLE) return false;
     for (Passenger* passenger : FindAll<Passenger>())

@@ -1,6 +1,7 @@
 // The tap rules: selecting the run at a branch's open end, sending it to another branch, revealing
 // what the run uncovers, the move history, and what a branch does when a railcar of a move stops.
 #include <algorithm>
+#include <string>
 
 #include "boosters/SupportUndoButton.h"
 #include "elements/RailcarLock.h"
@@ -32,6 +33,16 @@ void PruneSelection() {
         std::remove_if(selection.begin(), selection.end(),
                        [](const Ref<Railcar>& r) { return !r || r->state() != Railcar::State::STOP; }),
         selection.end());
+}
+
+const std::string kUnlockEffect = "Railcar unlock effect";
+
+// The clip that a lock's opening and a reveal play on the railcar. Picking the railcar up would
+// replace it: cut before its event, an unlocked railcar never lets its branch leave; cut after, the
+// pop keeps its swollen pose.
+bool PlaysUnlockEffect(const Railcar& railcar) {
+    const Animation* animation = railcar.GetComponent<Animation>();
+    return animation && animation->IsPlaying(kUnlockEffect);
 }
 }  // namespace
 
@@ -79,7 +90,8 @@ void RailBranch::SelectOnThisBranch() {
     for (auto it = m_Railcars.rbegin(); it != m_Railcars.rend(); ++it) {
         Railcar* railcar = it->get();
         const bool takeable = railcar->railcarColor() == color &&
-                              railcar->colorState() == Railcar::ColorState::Shown && !railcar->railcarLock();
+                              railcar->colorState() == Railcar::ColorState::Shown &&
+                              !railcar->railcarLock() && !PlaysUnlockEffect(*railcar);
         if (!takeable) {
             stoppedAt = railcar;
             break;
@@ -126,7 +138,7 @@ void RailBranch::SendSelection() {
                         if (behind->colorState() != Railcar::ColorState::Hidden || behind->railcarColor() != hidden)
                             break;
                         if (Animation* animation = behind->GetComponent<Animation>())
-                            animation->Play("Railcar unlock effect");
+                            animation->Play(kUnlockEffect);
                         PickUpPassengers(behind);
                         --k;
                     }

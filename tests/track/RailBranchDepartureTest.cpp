@@ -1,5 +1,5 @@
-// A complete branch's departure and the selection: a selected run of the branch goes with the train
-// and can no longer be sent anywhere.
+// A complete branch's departure and the taps around it: a selected run of the branch goes with the
+// train and can no longer be sent anywhere, and a tap while a lock opens does not keep the train in.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/User.h"
+#include "platform/animation/Animation.h"
 #include "railcar/Locomotive.h"
 #include "railcar/Railcar.h"
 #include "support/ElementFixture.h"
@@ -115,6 +116,64 @@ INSTANTIATE_TEST_SUITE_P(
                       DepartureCase{"KeyArrival", kLockedYard, Trigger::KeyArrival, 3},
                       DepartureCase{"LocomotiveReturn", kAwayYard, Trigger::LocomotiveReturn, 2}),
     [](const ::testing::TestParamInfo<DepartureCase>& p) { return std::string(p.param.name); });
+
+// The lock opens at the start of its railcar's unlock clip, but the branch may leave only at the
+// clip's event. A tap on the branch in between must leave the clip to run.
+struct OpeningCase {
+    const char* name;
+    bool booster;  // the unlock booster, else the key of B's train
+};
+
+void PrintTo(const OpeningCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TapWhileUnlockingTest : public RailBranchDepartureTest,
+                              public ::testing::WithParamInterface<OpeningCase> {
+protected:
+    bool Unlocking(const Railcar& railcar) const {
+        return railcar.GetComponent<Animation>()->IsPlaying("Railcar unlock effect");
+    }
+};
+
+TEST_P(TapWhileUnlockingTest, ATapRightAfterTheLockOpensDoesNotKeepTheTrainIn) {
+    const OpeningCase& c = GetParam();
+    User::data().unlock = c.booster ? 1 : 0;
+    ASSERT_NO_FATAL_FAILURE(LoadYard(kLockedYard));
+    Railcar* locked = Car("Railcar A0");
+    const std::vector<Railcar*> cars = Cars("A");
+    const std::vector<Ref<Railcar>> train(cars.begin(), cars.end());
+    if (c.booster) {
+        Booster("unlock");
+    } else {
+        Tap("C");
+        Tap("B");
+        ASSERT_TRUE(StepUntil([&] { return locked->railcarLock() == nullptr; }, 5.0));
+    }
+    ASSERT_EQ(locked->railcarLock(), nullptr);
+    ASSERT_TRUE(Unlocking(*locked));
+
+    // The next frame: the free railcars in front are picked up, the one being unlocked is not.
+    Tap("A");
+    EXPECT_EQ(RailBranch::selectedRailCars, (std::vector<Ref<Railcar>>{train[2], train[1]}));
+    EXPECT_TRUE(Unlocking(*locked));
+    Tap("A");
+    EXPECT_TRUE(RailBranch::selectedRailCars.empty());
+    EXPECT_TRUE(Unlocking(*locked));
+
+    ASSERT_TRUE(StepUntil([&] { return Cars("A").empty(); }, 2.0)) << "the unlocked train never left";
+    for (const Ref<Railcar>& r : train) {
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->sceneObject().parent(), &LocomotiveOf("A")->sceneObject()) << r->sceneObject().name();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Openings, TapWhileUnlockingTest,
+                         ::testing::Values(OpeningCase{"UnlockBooster", true},
+                                           OpeningCase{"KeyArrival", false}),
+                         [](const ::testing::TestParamInfo<OpeningCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 }  // namespace
 }  // namespace ym
