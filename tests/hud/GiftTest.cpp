@@ -212,6 +212,41 @@ TEST_F(GiftTest, ClaimedCoinsFlyToTheCounterAtTenUnitsASecondAndAreCreditedAndSa
     EXPECT_EQ(Stored(), saved.ToJson());
 }
 
+// The claim is credited when the icon lands; until then the button still shows a full gift.
+TEST_F(GiftTest, ATapWhileTheClaimedIconFliesOpensNoSecondGift) {
+    ASSERT_NO_FATAL_FAILURE(StartWith(WithGift(10, 2, 30)));
+    ASSERT_NO_FATAL_FAILURE(Do(Kind::TapGift));
+    ASSERT_TRUE(runner->WaitIdle());
+    ASSERT_NO_FATAL_FAILURE(Do(Kind::ClaimGift));
+    const Ref<GiftItem> item = FindFirst<GiftItem>();
+    ASSERT_TRUE(item);
+    ASSERT_EQ(item->state(), GiftItem::State::Flying);
+    ASSERT_FLOAT_EQ(Fill(), 1.0f);
+
+    // Once the screen's shield has gone and the button takes taps again.
+    runner->Wait(0.4);
+    ASSERT_TRUE(item);
+    const std::size_t triggers = button->m_Animator->triggerHistory().size();
+    ASSERT_NO_FATAL_FAILURE(Do(Kind::TapGift));
+    ASSERT_TRUE(item) << "the tap has to come during the flight";
+    StepFrames(10);
+    EXPECT_TRUE(ScreenManager::OpenScreenNames().empty());
+    EXPECT_EQ(FindFirst<Gift>(), nullptr);
+    EXPECT_EQ(button->m_Animator->triggerHistory().size(), triggers) << "the gift did not open again";
+    // A second screen, had one opened, would be claimed too.
+    if (FindFirst<Gift>()) {
+        ASSERT_TRUE(runner->WaitIdle());
+        ASSERT_NO_FATAL_FAILURE(Do(Kind::ClaimGift));
+    }
+
+    ASSERT_TRUE(StepUntilArrived(item));
+    ASSERT_TRUE(runner->WaitIdle());
+    EXPECT_EQ(User::data().money, 80) << "one gift's coins";
+    EXPECT_EQ(User::data().gift_level, 3);
+    EXPECT_EQ(User::data().gift_progress, 0);
+    EXPECT_EQ(Stored(), WithGift(0, 3, 80).ToJson());
+}
+
 TEST_F(GiftTest, AnIconLandsOnItsWidgetInTheFrameWhoseStepReachesItAndNeverPassesIt) {
     // A 0.1 s frame carries the icon one unit.
     for (float offset : {0.95f, 1.0f, 1.05f, 1.9f}) {
