@@ -58,11 +58,11 @@ void SupportRailButton::Use() {
     }
     Rail* rail = FindTheBottomCenterRail();
     if (!rail) return;
-    ConsumeItem();
     const std::size_t entry = m_Direction == -1 ? 1 : 0;
     if (entry >= m_SupportRailsTemplates.size()) return;
     SceneObject* copy = Instantiate(m_SupportRailsTemplates[entry]);
     if (!copy) return;
+    ConsumeItem();
     m_SupportRails = copy->GetComponent<SupportRails>();
     copy->setPosition(rail->sceneObject().position());
     Destroy(&rail->sceneObject());
