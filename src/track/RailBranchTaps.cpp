@@ -50,8 +50,8 @@ void RailBranch::OnTap() {
     // A disabled branch takes no taps, also when its locomotive passes one on.
     if (!enabled()) return;
     PruneSelection();
-    // "Start over" re-evaluates the rules within the same tap; it ends in a selection or a send
-    // after at most three rounds.
+    // "Start over" re-evaluates the rules within the same tap, at most once: the second round
+    // selects on this branch (the selection was emptied) or sends the trimmed selection.
     for (int round = 0; round < 4; ++round) {
         if (lockControl) return;
         if (Tutorial::IsCarMoving()) return;

@@ -128,8 +128,6 @@ TEST_F(GiftTest, ASecondTapWhileTheGiftScreenOpensOpensNoOther) {
     EXPECT_EQ(FindAll<Gift>().size(), 1u) << "one reward per full gift";
 }
 
-// Disabled while the gift button's clips still leave "Open" for "NotFull" (the HUD template's
-// animator): a full gift then looks empty once its screen is closed unclaimed.
 TEST_F(GiftTest, AGiftScreenClosedWithoutAClaimLeavesTheGiftFull) {
     ASSERT_NO_FATAL_FAILURE(StartWith(WithGift(10)));
     ASSERT_NO_FATAL_FAILURE(Do(Kind::TapGift));
