@@ -45,4 +45,10 @@ void SupportButton::BuyInto(int32_t& count) {
     Refresh();
 }
 
+void SupportButton::SpendOne(int32_t& count) {
+    count -= 1;
+    User::Save();
+    Refresh();
+}
+
 }  // namespace ym
