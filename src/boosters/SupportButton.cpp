@@ -3,6 +3,7 @@
 #include <string>
 
 #include "feedback/HapticManager.h"
+#include "feedback/Tutorial.h"
 #include "game/User.h"
 #include "platform/animation/Animation.h"
 #include "platform/core/SceneObject.h"
@@ -28,7 +29,9 @@ void SupportButton::PlayAnimation() {
 
 void SupportButton::OnSupportButtonTap() {
     if (GetQuantity() >= 1) {
-        if (Railcar::CheckAllCarsStop()) Use();
+        // The tutorial's script expects the yard its own moves make: an undone, grown or swapped
+        // yard would leave its pointer on a step that can no longer be played.
+        if (Railcar::CheckAllCarsStop() && !Tutorial::TutorialGetMustTapBranch()) Use();
     } else {
         Buy();
     }
@@ -38,6 +41,12 @@ void SupportButton::OnSupportButtonTap() {
 void SupportButton::BuyInto(int32_t& count) {
     if (!User::BuyItem()) return;
     count += 1;
+    User::Save();
+    Refresh();
+}
+
+void SupportButton::SpendOne(int32_t& count) {
+    count -= 1;
     User::Save();
     Refresh();
 }

@@ -31,6 +31,8 @@ protected:
     virtual int32_t GetQuantity() { return 0; }
     // The purchase rule shared by every booster: 100 coins for one more of `count`.
     void BuyInto(int32_t& count);
+    // A use of one booster from `count`, saved and shown.
+    void SpendOne(int32_t& count);
 };
 
 }  // namespace ym

@@ -22,12 +22,6 @@ void SupportRailButton::Buy() {
     BuyInto(User::data().rail);
 }
 
-void SupportRailButton::ConsumeItem() {
-    User::data().rail -= 1;
-    User::Save();
-    Refresh();
-}
-
 Rail* SupportRailButton::FindTheBottomCenterRail() const {
     Rail* best = nullptr;
     float bestZ = 9999.0f;
@@ -49,7 +43,7 @@ void SupportRailButton::Use() {
         // not full, only not ready: the tap spends nothing.
         if (branch && branch->rails().empty()) return;
         if (branch && branch->AddStraightRail(m_Direction)) {
-            ConsumeItem();
+            SpendOne(User::data().rail);
             return;
         }
         // Full: the next piece grows the other way. This second round places it, spending at most one.
@@ -58,11 +52,11 @@ void SupportRailButton::Use() {
     }
     Rail* rail = FindTheBottomCenterRail();
     if (!rail) return;
-    ConsumeItem();
     const std::size_t entry = m_Direction == -1 ? 1 : 0;
     if (entry >= m_SupportRailsTemplates.size()) return;
     SceneObject* copy = Instantiate(m_SupportRailsTemplates[entry]);
     if (!copy) return;
+    SpendOne(User::data().rail);
     m_SupportRails = copy->GetComponent<SupportRails>();
     copy->setPosition(rail->sceneObject().position());
     Destroy(&rail->sceneObject());

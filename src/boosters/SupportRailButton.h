@@ -30,7 +30,6 @@ protected:
 
 private:
     Rail* FindTheBottomCenterRail() const;
-    void ConsumeItem();
     Routine CoCommunicateRails();
 
     Ref<SupportRails> m_SupportRails;

@@ -9,9 +9,7 @@ int32_t SupportSwapButton::GetQuantity() { return User::data().swap; }
 void SupportSwapButton::Buy() { BuyInto(User::data().swap); }
 
 void SupportSwapButton::Use() {
-    User::data().swap -= 1;
-    User::Save();
-    Refresh();
+    SpendOne(User::data().swap);
 }
 
 }  // namespace ym

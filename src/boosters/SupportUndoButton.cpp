@@ -54,9 +54,7 @@ void SupportUndoButton::Use() {
     if (!holder) RailBranch::lockControl = false;
     history.pop_back();
     UpTurn();
-    User::data().undo -= 1;
-    User::Save();
-    Refresh();
+    SpendOne(User::data().undo);
 }
 
 void SupportUndoButton::OnRailcarStopMove(Railcar& railcar) {

@@ -26,9 +26,7 @@ void SupportUnlockButton::RefreshInteractable() {
 void SupportUnlockButton::Use() {
     RailcarKey* key = FindFirst<RailcarKey>();
     if (!key) return;
-    User::data().unlock -= 1;
-    User::Save();
-    Refresh();
+    SpendOne(User::data().unlock);
     // A lock opened earlier (by the key of another railcar) may be gone already.
     if (RailcarLock* lock = key->railcarLock()) {
         lock->OnUnlockEvent();

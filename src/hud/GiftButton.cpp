@@ -2,10 +2,12 @@
 
 #include "game/User.h"
 #include "hud/Gift.h"
-#include "platform/ui/Button.h"
-#include "screens/ScreenManager.h"
+#include "hud/GiftItem.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/Find.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "screens/ScreenManager.h"
 
 namespace ym {
 
@@ -15,9 +17,21 @@ void GiftButton::Refresh() {
     if (Animator* animator = m_Animator.get()) animator->SetTrigger(progress > 9 ? "Full" : "NotFull");
 }
 
+namespace {
+// The profile takes a claim only when its icon lands: until then the fill still reads full, and a
+// second gift screen would pay the same gift again.
+bool GiftUnderWay() {
+    if (FindFirst<Gift>()) return true;
+    for (GiftItem* item : FindAll<GiftItem>())
+        if (item->state() == GiftItem::State::Flying) return true;
+    return false;
+}
+}  // namespace
+
 void GiftButton::OnGiftButtonTap() {
     Image* image = m_GiftImage.get();
     if (!image || image->fillAmount() < 1.0f) return;
+    if (GiftUnderWay()) return;
     ClaimGift();
     ScreenManager::Add<Gift>("Gift", "ScaleShow", "ScaleHide");
 }

@@ -1,6 +1,7 @@
 #include "runner/ScriptTargets.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "boosters/SupportRailButton.h"
 #include "boosters/SupportSwapButton.h"
@@ -15,6 +16,7 @@
 #include "hud/RetryButton.h"
 #include "level/LevelInfo.h"
 #include "platform/Engine.h"
+#include "platform/animation/Animation.h"
 #include "platform/animation/AnimationState.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
@@ -32,6 +34,8 @@
 namespace ym {
 
 namespace {
+
+const std::string kUnlockEffect = "Railcar unlock effect";
 
 bool WidgetPoint(Component* widget, const std::string& what, Vec2& point, std::string& error) {
     if (!widget || !widget->sceneObject().activeInHierarchy()) {
@@ -146,7 +150,14 @@ bool AnyOf(Test test) {
 }  // namespace
 
 bool ScriptTargets::IsYardIdle(Engine& engine) {
-    if (AnyOf<Railcar>([](const Railcar& r) { return r.state() != Railcar::State::STOP; })) return false;
+    // An opening lock or a reveal: the railcar cannot be picked up until its clip is over, and the
+    // clip's event may still send its branch's train.
+    if (AnyOf<Railcar>([](const Railcar& r) {
+            if (r.state() != Railcar::State::STOP) return true;
+            const Animation* animation = r.GetComponent<Animation>();
+            return animation && animation->IsPlaying(kUnlockEffect);
+        }))
+        return false;
     if (AnyOf<Locomotive>([](const Locomotive& l) { return l.state() != Locomotive::State::IDLE; }))
         return false;
     if (AnyOf<Passenger>([](const Passenger& p) {

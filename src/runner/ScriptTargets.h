@@ -19,8 +19,9 @@ public:
     // The screen point of a tapping action's target (a siding, a locomotive, a HUD or screen button);
     // false with a reason when there is none to tap.
     static bool TapPoint(const ScriptAction& action, Vec2& point, std::string& error);
-    // Nothing moves or waits: railcars standing, locomotives home, no passenger boarding, no coin,
-    // key or gift icon flying, no screen transition and no routine under way.
+    // Nothing moves or waits: railcars standing and done with their unlock effect, locomotives home,
+    // no passenger boarding, no coin, key or gift icon flying, no screen transition and no routine
+    // under way.
     static bool IsYardIdle(Engine& engine);
 };
 

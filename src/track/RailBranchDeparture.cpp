@@ -32,6 +32,11 @@ Routine RailBranch::TrainRun() {
     // them then. Marking them completed now would strand them for good.
     if (locomotive->state() != Locomotive::State::IDLE) co_return;
 
+    // A selected run of this branch becomes part of the train: left selected, a tap would send
+    // railcars that are already hung on the locomotive.
+    if (std::any_of(selectedRailCars.begin(), selectedRailCars.end(),
+                    [this](const Ref<Railcar>& r) { return r && r->railBranch() == this; }))
+        DeselectRailcars();
     for (const Ref<Railcar>& railcar : m_Railcars)
         if (railcar) railcar->setState(Railcar::State::COMPLETED);
     co_await Seconds(0.5);

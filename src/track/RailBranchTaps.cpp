@@ -1,6 +1,7 @@
 // The tap rules: selecting the run at a branch's open end, sending it to another branch, revealing
 // what the run uncovers, the move history, and what a branch does when a railcar of a move stops.
 #include <algorithm>
+#include <string>
 
 #include "boosters/SupportUndoButton.h"
 #include "elements/RailcarLock.h"
@@ -24,10 +25,24 @@ void PlaySound(Component& on) {
     if (AudioSource* sound = on.GetComponent<AudioSource>()) sound->Play();
 }
 
+// Drops what can no longer be sent: destroyed railcars, and railcars that no longer stand (those of
+// a departing train).
 void PruneSelection() {
     auto& selection = RailBranch::selectedRailCars;
-    selection.erase(std::remove_if(selection.begin(), selection.end(), [](const Ref<Railcar>& r) { return !r; }),
-                    selection.end());
+    selection.erase(
+        std::remove_if(selection.begin(), selection.end(),
+                       [](const Ref<Railcar>& r) { return !r || r->state() != Railcar::State::STOP; }),
+        selection.end());
+}
+
+const std::string kUnlockEffect = "Railcar unlock effect";
+
+// The clip that a lock's opening and a reveal play on the railcar. Picking the railcar up would
+// replace it: cut before its event, an unlocked railcar never lets its branch leave; cut after, the
+// pop keeps its swollen pose.
+bool PlaysUnlockEffect(const Railcar& railcar) {
+    const Animation* animation = railcar.GetComponent<Animation>();
+    return animation && animation->IsPlaying(kUnlockEffect);
 }
 }  // namespace
 
@@ -35,8 +50,8 @@ void RailBranch::OnTap() {
     // A disabled branch takes no taps, also when its locomotive passes one on.
     if (!enabled()) return;
     PruneSelection();
-    // "Start over" re-evaluates the rules within the same tap; it ends in a selection or a send
-    // after at most three rounds.
+    // "Start over" re-evaluates the rules within the same tap, at most once: the second round
+    // selects on this branch (the selection was emptied) or sends the trimmed selection.
     for (int round = 0; round < 4; ++round) {
         if (lockControl) return;
         if (Tutorial::IsCarMoving()) return;
@@ -75,7 +90,8 @@ void RailBranch::SelectOnThisBranch() {
     for (auto it = m_Railcars.rbegin(); it != m_Railcars.rend(); ++it) {
         Railcar* railcar = it->get();
         const bool takeable = railcar->railcarColor() == color &&
-                              railcar->colorState() == Railcar::ColorState::Shown && !railcar->railcarLock();
+                              railcar->colorState() == Railcar::ColorState::Shown &&
+                              !railcar->railcarLock() && !PlaysUnlockEffect(*railcar);
         if (!takeable) {
             stoppedAt = railcar;
             break;
@@ -122,7 +138,7 @@ void RailBranch::SendSelection() {
                         if (behind->colorState() != Railcar::ColorState::Hidden || behind->railcarColor() != hidden)
                             break;
                         if (Animation* animation = behind->GetComponent<Animation>())
-                            animation->Play("Railcar unlock effect");
+                            animation->Play(kUnlockEffect);
                         PickUpPassengers(behind);
                         --k;
                     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "boosters/SupportRailButton.h"
 #include "elements/Barrier.h"
@@ -10,6 +11,7 @@
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/math/Math.h"
+#include "platform/scene/Prefab.h"
 #include "railcar/Railcar.h"
 #include "support/ElementFixture.h"
 #include "track/Rail.h"
@@ -187,6 +189,30 @@ TEST_F(RailBoosterTest, AUseBeforeThePieceHasAssembledNeitherTurnsRoundNorSpends
     Use();
     EXPECT_EQ(piece->railBranch()->rails().size(), 2u);
     EXPECT_EQ(User::data().rail, 0);
+}
+
+// A piece that cannot be made (no template for the direction, or an empty one) places nothing, so
+// the use spends nothing and the centre stub stays.
+TEST_F(RailBoosterTest, AUseWithoutAPieceTemplateNeitherPlacesNorSpends) {
+    struct Case {
+        const char* name;
+        std::vector<PrefabRef> templates;
+    };
+    const Case cases[] = {{"no entry", {}}, {"an empty entry", {nullptr, nullptr}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        User::data().rail = 1;
+        LoadYard(kYard);
+        Ref<Rail> stub = BottomCentre();
+        ASSERT_TRUE(stub);
+        Button()->m_SupportRailsTemplates = c.templates;
+        Booster("rail");
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_EQ(User::data().rail, 1);
+        EXPECT_EQ(FindFirst<SupportRails>(), nullptr);
+        EXPECT_EQ(Button()->supportRails(), nullptr);
+        EXPECT_TRUE(stub) << "the stub was replaced by nothing";
+    }
 }
 
 }  // namespace

@@ -1,20 +1,23 @@
 // What every booster button shares: buying one for 100 coins at a count of 0, and refusing a use
-// while a railcar drives.
+// while a railcar drives or the tutorial still has a step to show.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "boosters/SupportRailButton.h"
 #include "boosters/SupportSwapButton.h"
 #include "boosters/SupportUndoButton.h"
 #include "boosters/SupportUnlockButton.h"
 #include "elements/RailcarLock.h"
+#include "feedback/Tutorial.h"
 #include "game/User.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
 #include "railcar/Railcar.h"
 #include "support/ElementFixture.h"
+#include "track/Rail.h"
 #include "track/RailBranch.h"
 #include "track/SupportRails.h"
 
@@ -105,6 +108,63 @@ TEST_F(SupportButtonTest, AUseWhileARailcarDrivesOnlyPulses) {
     }
     EXPECT_EQ(FindFirst<SupportRails>(), nullptr);
     EXPECT_NE(Car("Railcar A0")->railcarLock(), nullptr);
+}
+
+// The same yard with a tutorial that moves C's railcar to D and back.
+constexpr const char* kTutorialYard = R"({"sidings": [
+    {"id": "A", "rails": 2, "locomotive": false, "railcars": [{"color": "blue", "lock": "red"}]},
+    {"id": "B", "rails": 2, "locomotive": false, "railcars": [{"color": "green", "key": "red"}]},
+    {"id": "C", "rails": 2, "locomotive": false, "railcars": ["yellow"]},
+    {"id": "D", "rails": 2, "locomotive": false, "railcars": []}],
+  "tutorial": [{"from": "C", "to": "D"}, {"from": "D", "to": "C"}]})";
+
+TEST_F(SupportButtonTest, NoBoosterIsUsedWhileTheTutorialHasAStepLeft) {
+    LoadYard(kTutorialYard);
+    for (const Kind& kind : kKinds) User::data().*kind.count = 1;
+    // What a use would change.
+    struct Yard {
+        std::vector<std::vector<Railcar*>> cars;
+        std::size_t history;
+        std::size_t rails;
+        bool locked;
+        bool operator==(const Yard&) const = default;
+    };
+    const auto yard = [this] {
+        Yard y{{},
+               RailBranch::railCarHistory.size(),
+               FindAll<Rail>().size(),
+               Car("Railcar A0")->railcarLock() != nullptr};
+        for (const char* id : {"A", "B", "C", "D"}) y.cars.push_back(Cars(id));
+        return y;
+    };
+
+    Move();  // the first step: C to D, which the undo could take back
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_NE(Tutorial::TutorialGetMustTapBranch(), nullptr);
+    ASSERT_EQ(RailBranch::railCarHistory.size(), 1u);
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.name);
+        const Yard before = yard();
+        Booster(kind.name);
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_EQ(User::data().*kind.count, 1);
+        EXPECT_TRUE(yard() == before) << "the yard changed";
+        EXPECT_EQ(FindFirst<SupportRails>(), nullptr);
+    }
+
+    Move();  // the last step: D back to C
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_EQ(Tutorial::TutorialGetMustTapBranch(), nullptr);
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.name);
+        Booster(kind.name);
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_EQ(User::data().*kind.count, 0) << "used once the tutorial is over";
+    }
+    EXPECT_EQ(RailBranch::railCarHistory.size(), 1u) << "the undo took the last move back";
+    EXPECT_EQ(Cars("D").size(), 1u);
+    EXPECT_NE(FindFirst<SupportRails>(), nullptr);
+    EXPECT_EQ(Car("Railcar A0")->railcarLock(), nullptr);
 }
 
 }  // namespace

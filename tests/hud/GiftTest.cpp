@@ -128,8 +128,6 @@ TEST_F(GiftTest, ASecondTapWhileTheGiftScreenOpensOpensNoOther) {
     EXPECT_EQ(FindAll<Gift>().size(), 1u) << "one reward per full gift";
 }
 
-// Disabled while the gift button's clips still leave "Open" for "NotFull" (the HUD template's
-// animator): a full gift then looks empty once its screen is closed unclaimed.
 TEST_F(GiftTest, AGiftScreenClosedWithoutAClaimLeavesTheGiftFull) {
     ASSERT_NO_FATAL_FAILURE(StartWith(WithGift(10)));
     ASSERT_NO_FATAL_FAILURE(Do(Kind::TapGift));
@@ -210,6 +208,41 @@ TEST_F(GiftTest, ClaimedCoinsFlyToTheCounterAtTenUnitsASecondAndAreCreditedAndSa
     EXPECT_EQ(LastTrigger(), "NotFull");
     UserData saved = WithGift(0, 3, 80);
     EXPECT_EQ(Stored(), saved.ToJson());
+}
+
+// The claim is credited when the icon lands; until then the button still shows a full gift.
+TEST_F(GiftTest, ATapWhileTheClaimedIconFliesOpensNoSecondGift) {
+    ASSERT_NO_FATAL_FAILURE(StartWith(WithGift(10, 2, 30)));
+    ASSERT_NO_FATAL_FAILURE(Do(Kind::TapGift));
+    ASSERT_TRUE(runner->WaitIdle());
+    ASSERT_NO_FATAL_FAILURE(Do(Kind::ClaimGift));
+    const Ref<GiftItem> item = FindFirst<GiftItem>();
+    ASSERT_TRUE(item);
+    ASSERT_EQ(item->state(), GiftItem::State::Flying);
+    ASSERT_FLOAT_EQ(Fill(), 1.0f);
+
+    // Once the screen's shield has gone and the button takes taps again.
+    runner->Wait(0.4);
+    ASSERT_TRUE(item);
+    const std::size_t triggers = button->m_Animator->triggerHistory().size();
+    ASSERT_NO_FATAL_FAILURE(Do(Kind::TapGift));
+    ASSERT_TRUE(item) << "the tap has to come during the flight";
+    StepFrames(10);
+    EXPECT_TRUE(ScreenManager::OpenScreenNames().empty());
+    EXPECT_EQ(FindFirst<Gift>(), nullptr);
+    EXPECT_EQ(button->m_Animator->triggerHistory().size(), triggers) << "the gift did not open again";
+    // A second screen, had one opened, would be claimed too.
+    if (FindFirst<Gift>()) {
+        ASSERT_TRUE(runner->WaitIdle());
+        ASSERT_NO_FATAL_FAILURE(Do(Kind::ClaimGift));
+    }
+
+    ASSERT_TRUE(StepUntilArrived(item));
+    ASSERT_TRUE(runner->WaitIdle());
+    EXPECT_EQ(User::data().money, 80) << "one gift's coins";
+    EXPECT_EQ(User::data().gift_level, 3);
+    EXPECT_EQ(User::data().gift_progress, 0);
+    EXPECT_EQ(Stored(), WithGift(0, 3, 80).ToJson());
 }
 
 TEST_F(GiftTest, AnIconLandsOnItsWidgetInTheFrameWhoseStepReachesItAndNeverPassesIt) {

@@ -492,5 +492,34 @@ INSTANTIATE_TEST_SUITE_P(
         RevealCase{"NothingBehind", R"(["blue", "blue"])", {}}),
     [](const ::testing::TestParamInfo<RevealCase>& p) { return std::string(p.param.name); });
 
+// A revealed railcar is shown halfway through its clip; it can be picked up only once the clip is
+// over, so that the pop is not cut in its swollen pose.
+TEST_F(TapRulesTest, ARevealedRailcarCanBePickedUpOnceItsRevealIsOver) {
+    ASSERT_TRUE(LoadLevel(R"({"sidings": [
+        {"id": "A", "rails": 2, "locomotive": false, "railcars": [{"color": "green", "hidden": true}, "red"]},
+        {"id": "B", "rails": 2, "locomotive": false}]})"));
+    Railcar* revealed = CarAt("A", 0);
+    const SceneObject* body = revealed->sceneObject().FindChild("Body");
+    ASSERT_NE(body, nullptr);
+    Tap("A");
+    Tap("B");
+    ASSERT_TRUE(Playing(revealed->sceneObject(), "Railcar unlock effect"));
+    while (revealed->colorState() == Railcar::ColorState::Hidden) {
+        Step();
+        ASSERT_TRUE(Playing(revealed->sceneObject(), "Railcar unlock effect"));
+    }
+    Tap("A");
+    EXPECT_TRUE(Selection().empty()) << "taken while its reveal still plays";
+    EXPECT_TRUE(Playing(revealed->sceneObject(), "Railcar unlock effect"));
+
+    StepSeconds(0.5);
+    ASSERT_FALSE(Playing(revealed->sceneObject(), "Railcar unlock effect"));
+    const Vec3 scale = body->localScale();
+    EXPECT_NEAR(scale.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(scale.y, 1.0f, 1e-4f);
+    Tap("A");
+    EXPECT_EQ(Selection(), std::vector<Railcar*>{revealed});
+}
+
 }  // namespace
 }  // namespace ym
