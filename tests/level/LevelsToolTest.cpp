@@ -15,6 +15,7 @@
 #include "platform/services/Analytics.h"
 #include "runner/Script.h"
 #include "runner/ScriptRunner.h"
+#include "support/TempFiles.h"
 
 namespace ym {
 namespace {
@@ -40,8 +41,7 @@ std::string Sample(int n) {
 }
 
 std::string Write(const std::string& name, const std::string& text) {
-    const std::filesystem::path file =
-        std::filesystem::path(testing::TempDir()) / ("LevelsTool_" + name + ".json");
+    const std::filesystem::path file = test::TempPath("LevelsTool_" + name + ".json");
     std::ofstream(file) << text;
     return file.string();
 }
@@ -104,8 +104,7 @@ TEST(LevelsToolTest, ValidatePrintsOneLinePerFileAndExitsWithTwoWhenOneIsBad) {
     const std::string place =
         Write("BadPlace", R"({"sidings": [{"id": "A", "rails": 2}, {"id": "B", "rails": 2}],
                                                   "barriers": [{"color": "red", "at": "B/A"}]})");
-    const std::string missing =
-        (std::filesystem::path(testing::TempDir()) / "LevelsTool_Missing.json").string();
+    const std::string missing = test::TempPath("LevelsTool_Missing.json").string();
     o = Tool({"validate", colour, Sample(1), place, missing});
     EXPECT_EQ(o.code, 2);
     EXPECT_EQ(Lines(o.out).size(), 1u) << "the good file still gets its line";

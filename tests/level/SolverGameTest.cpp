@@ -17,6 +17,7 @@
 #include "level/Solver.h"
 #include "platform/core/Find.h"
 #include "railcar/Railcar.h"
+#include "support/TempFiles.h"
 #include "track/RailBranch.h"
 
 namespace ym {
@@ -33,8 +34,7 @@ class SolverGameTest : public test::GameReplayTest {
 protected:
     // An inline level as a file the runner can load.
     std::string WriteLevel(const std::string& name, const std::string& json) {
-        const std::filesystem::path file =
-            std::filesystem::path(testing::TempDir()) / ("SolverGame_" + name + ".json");
+        const std::filesystem::path file = test::TempPath("SolverGame_" + name + ".json");
         std::ofstream(file) << json;
         return file.string();
     }

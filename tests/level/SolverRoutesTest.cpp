@@ -13,6 +13,7 @@
 #include "platform/core/Find.h"
 #include "runner/ScriptRunner.h"
 #include "support/EngineFixture.h"
+#include "support/TempFiles.h"
 
 namespace ym {
 namespace {
@@ -93,7 +94,7 @@ class SolverRoutesGameTest : public test::EngineTest {};
 TEST_F(SolverRoutesGameTest, TheSwitchesOnARouteAreTheOnesTheLeadingRailcarThrows) {
     GameSetup::Install(*engine);
     ScriptRunner runner(*engine, {});
-    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "SolverRoutes.json";
+    const std::filesystem::path file = test::TempPath("SolverRoutes.json");
     for (int n : {3, 4, 5, 6, 7}) {
         std::vector<std::string> ids, pieces;
         for (int i = 0; i < n; ++i) ids.push_back(std::string(1, static_cast<char>('A' + i)));

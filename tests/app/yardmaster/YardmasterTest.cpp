@@ -24,6 +24,7 @@
 #include "railcar/Railcar.h"
 #include "runner/Script.h"
 #include "runner/ScriptRunner.h"
+#include "support/TempFiles.h"
 #include "track/RailBranch.h"
 
 namespace ym {
@@ -36,8 +37,7 @@ struct Result {
 
 std::string Quote(const std::string& text) {
     std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
 
@@ -47,10 +47,9 @@ Result RunGame(const std::vector<std::string>& args, const std::vector<std::stri
     // Under AddressSanitizer the game's leak check would report SDL's and Mesa's allocations, left in
     // driver modules unloaded before the report; the address checks stay on.
     std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" env";
-    for (const std::string& name : unset)
-        command.append(" -u ").append(name);
+    for (const std::string& name : unset) command.append(" -u ").append(name);
     // The player's data folder goes to a temporary place: tests never touch a real profile.
-    command += " XDG_DATA_HOME=" + Quote(testing::TempDir() + "yardmaster-data");
+    command += " XDG_DATA_HOME=" + Quote(test::TempPath("yardmaster-data").string());
     for (const char* variable :
          {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "MESA_GLES_VERSION_OVERRIDE=3.0"}) {
         const std::string name = std::string(variable).substr(0, std::string(variable).find('='));
@@ -58,16 +57,13 @@ Result RunGame(const std::vector<std::string>& args, const std::vector<std::stri
             command += std::string(" ") + variable;
     }
     command.append(" ").append(Quote(YM_YARDMASTER_EXE));
-    for (const std::string& a : args)
-        command.append(" ").append(Quote(a));
+    for (const std::string& a : args) command.append(" ").append(Quote(a));
     command += " 2>&1";
     Result result;
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
+    if (!pipe) return result;
     char buffer[512];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        result.output.append(buffer, n);
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, n);
     const int status = pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
@@ -106,11 +102,11 @@ constexpr const char* kScript = R"([{"tap": "A"}, {"tap": "D"}, {"waitIdle": tru
 // with each railcar where the same script leaves it when the level is played headless.
 TEST(YardmasterScreenshotTest, ShowsTheYardWithTheRailcarsWhereTheScriptLeftThem) {
     const std::filesystem::path png = TempPng("yard");
-    const std::filesystem::path script = std::filesystem::path(testing::TempDir()) / "yardmaster-script.json";
+    const std::filesystem::path script = test::TempPath("yardmaster-script.json");
     std::ofstream(script) << kScript;
     std::filesystem::remove(png);
-    const Result run = RunGame({"--level", "7", "--script", script.string(), "--size", "450x1000", "--frames", "240",
-                                "--screenshot", png.string()});
+    const Result run = RunGame({"--level", "7", "--script", script.string(), "--size", "450x1000", "--frames",
+                                "240", "--screenshot", png.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     Image image;
     ASSERT_TRUE(LoadPng(png, image)) << "no readable PNG at " << png;
@@ -142,12 +138,13 @@ TEST(YardmasterScreenshotTest, ShowsTheYardWithTheRailcarsWhereTheScriptLeftThem
     int checked = 0;
     for (Railcar* railcar : FindAll<Railcar>()) {
         // A corner of the railcar's roof, clear of the symbol in its middle.
-        const Vec3 screen = camera->WorldToScreenPoint(railcar->sceneObject().position() + Vec3(0.45f, 0.9f, 0.5f));
+        const Vec3 screen =
+            camera->WorldToScreenPoint(railcar->sceneObject().position() + Vec3(0.45f, 0.9f, 0.5f));
         const Vec3 seen = image.At(screen.x, screen.y);
         const Vec3 own = Vec3(ElementColorRgba(railcar->railcarColor()));
         EXPECT_LT(glm::distance(seen, own), glm::distance(seen, ground))
-            << railcar->sceneObject().name() << " at (" << screen.x << ", " << screen.y << ") shows " << seen.x << " "
-            << seen.y << " " << seen.z;
+            << railcar->sceneObject().name() << " at (" << screen.x << ", " << screen.y << ") shows "
+            << seen.x << " " << seen.y << " " << seen.z;
         ++checked;
     }
     EXPECT_EQ(checked, 9);
@@ -157,7 +154,8 @@ TEST(YardmasterScreenshotTest, ShowsTheYardWithTheRailcarsWhereTheScriptLeftThem
 
 TEST(YardmasterScreenshotTest, TheWindowSizeIsThePictureSize) {
     const std::filesystem::path png = TempPng("sized");
-    const Result run = RunGame({"--level", "1", "--size", "240x400", "--frames", "5", "--screenshot", png.string()});
+    const Result run =
+        RunGame({"--level", "1", "--size", "240x400", "--frames", "5", "--screenshot", png.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     Image image;
     ASSERT_TRUE(LoadPng(png, image));
