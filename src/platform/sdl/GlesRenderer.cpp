@@ -74,6 +74,9 @@ bool GlesRenderer::Initialise() {
 }
 
 bool GlesRenderer::Initialise(const Options& options) {
+    // Initialising again (a new context, other options) starts from nothing, leaking nothing.
+    Shutdown();
+    m_Frame = 0;
     m_Options = options;
     m_Version = GlString(GL_VERSION);
     m_Renderer = GlString(GL_RENDERER);

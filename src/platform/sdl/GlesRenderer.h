@@ -56,7 +56,7 @@ public:
 
     // Checks the context (ES 3.0 or newer), builds the programs and sets the state every frame starts
     // from. Needs the GL context current; returns false and logs why when the context cannot be used.
-    // Missing fonts only turn text off (logged).
+    // Missing fonts only turn text off (logged). Called again, it first frees what it made before.
     bool Initialise(const Options& options);
     bool Initialise();
     bool ready() const { return m_Ready; }

@@ -26,14 +26,7 @@ bool Bluish(uint32_t p) {
     return test::Blue(p) > 120 && test::Blue(p) > 2 * test::Red(p) && test::Blue(p) > test::Green(p);
 }
 
-// Pixels that differ by more than `tolerance` in some channel.
-int CountDifferent(const Screenshot& a, const Screenshot& b, int tolerance = 4) {
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (test::ChannelDistance(a.PixelAt(x, y), b.PixelAt(x, y)) > tolerance) ++count;
-    return count;
-}
+using test::CountDifferent;
 
 class SceneRenderTest : public test::RenderTest {
 protected:
