@@ -258,6 +258,13 @@ int Run(const Options& options) {
     ym::GlesRenderer renderer;
     if (!renderer.Initialise())
         return 1;  // the renderer has logged why
+    // A phone may hand the game a new GL context: the renderer's objects are made again in it.
+    host.setContextResetHandler([&renderer, &host] {
+        renderer.Shutdown();
+        if (renderer.Initialise()) return;
+        ym::Log::Error("yardmaster: the renderer cannot start again in the new GL context");
+        host.RequestQuit();
+    });
     ScriptEndWatch watch(renderer, host);
     if (options.quitAfterScript) {
         engine.SetRenderer(&watch);
@@ -275,6 +282,7 @@ int Run(const Options& options) {
     host.Run(options.frames);
 
     engine.SetRenderer(nullptr);
+    host.setContextResetHandler(nullptr);
     if (!options.screenshot.empty() && !host.lastFrame().WritePng(options.screenshot))
         return 1;
     return 0;

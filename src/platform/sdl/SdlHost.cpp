@@ -238,6 +238,11 @@ void SdlHost::HandleEvent(const SDL_Event& event, Engine& engine) {
             // A phone may stop the game at any moment from here on: what matters is saved now.
             engine.applicationPausing.Invoke();
             break;
+        case SDL_RENDER_DEVICE_RESET:
+            // SDL has made a new context and made it current; the old one and its objects are gone.
+            if (SDL_GLContext current = SDL_GL_GetCurrentContext()) m_Context = current;
+            if (m_ContextReset) m_ContextReset();
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE)
                 m_QuitRequested = true;

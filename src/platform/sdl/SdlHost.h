@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/sdl/PointerMapper.h"
 #include "platform/sdl/Screenshot.h"
@@ -76,6 +78,11 @@ public:
     int drawableHeight() const { return m_DrawableHeight; }
     // Multisample count the context got (0: none).
     int samples() const { return m_Samples; }
+    // The GL context in use (an SDL_GLContext). It changes when the system recreates it.
+    void* context() const { return m_Context; }
+    // Called when the system has replaced the GL context (Android, on coming back from the
+    // background): every GL object made before is gone, and whoever holds some makes them again.
+    void setContextResetHandler(std::function<void()> handler) { m_ContextReset = std::move(handler); }
     SdlAudioDevice& audio() { return m_Audio; }
 
     // Updates the drawable size and, when an engine is given, its screen.
@@ -99,6 +106,7 @@ private:
     bool m_AudioBackendInstalled = false;
     bool m_VibratorInstalled = false;
     std::unique_ptr<PointerMapper> m_Pointer;
+    std::function<void()> m_ContextReset;
     Screenshot m_LastFrame;
     std::string m_Error;
     int m_DrawableWidth = 0;

@@ -1,7 +1,9 @@
 #include "platform/sdl/SdlHost.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "RenderScene.h"
 #include "WindowFixture.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
@@ -79,6 +81,46 @@ TEST_F(SdlHostTest, CapturedFrameIsTheLastOneRendered) {
     EXPECT_EQ(host().lastFrame().width(), kWidth);
     EXPECT_EQ(host().lastFrame().height(), kHeight);
     EXPECT_EQ(test::UniformColor(host().lastFrame()), test::Rgba8(kLast));
+}
+
+class SdlHostContextTest : public test::RenderTest {
+protected:
+    void TearDown() override {
+        host().setContextResetHandler(nullptr);
+        RenderTest::TearDown();
+    }
+};
+
+TEST_F(SdlHostContextTest, AfterTheContextIsReplacedTheOwnerMakesItsObjectsAgain) {
+    BuildStage();
+    test::AddModel("Box", test::BoxMesh(Vec3(1.0f), Vec3(0.0f, 0.5f, 0.0f)), {0.9f, 0.1f, 0.1f, 1.0f},
+                   Vec3(0.0f));
+    const Screenshot before = Frame();
+    int resets = 0;
+    host().setContextResetHandler([&] {
+        ++resets;
+        renderer.Shutdown();
+        EXPECT_TRUE(renderer.Initialise());
+    });
+
+    // As Android does when the game comes back: a new context is current, the old one is gone with
+    // every object made in it, and SDL says so with an event.
+    ASSERT_EQ(SDL_GL_GetCurrentContext(), host().context());
+    SDL_GLContext fresh = SDL_GL_CreateContext(SDL_GL_GetCurrentWindow());
+    ASSERT_NE(fresh, nullptr) << SDL_GetError();
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(host().context()));
+    ASSERT_EQ(SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), fresh), 0) << SDL_GetError();
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    ASSERT_EQ(SDL_PushEvent(&reset), 1);
+
+    host().setCaptureFrames(true);
+    host().Run(1);
+    host().setCaptureFrames(false);
+    EXPECT_EQ(resets, 1);
+    // The host holds the new context, which it deletes when it closes.
+    EXPECT_EQ(host().context(), fresh);
+    EXPECT_EQ(test::CountDifferent(before, host().lastFrame()), 0);
 }
 
 }  // namespace
