@@ -127,6 +127,7 @@ void SdlHost::Close() {
     if (m_SdlStarted)
         SDL_Quit();
     m_SdlStarted = false;
+    m_InBackground = false;
 }
 
 void SdlHost::Attach(Engine& engine) {
@@ -134,6 +135,8 @@ void SdlHost::Attach(Engine& engine) {
         return;
     Detach();
     m_Engine = &engine;
+    m_EngineThread = SDL_ThreadID();
+    SDL_AddEventWatch(&SdlHost::WatchEvent, this);
     m_Pointer = std::make_unique<PointerMapper>(engine.input());
     RefreshViewSize(&engine);
     m_Audio.Open();
@@ -145,6 +148,7 @@ void SdlHost::Attach(Engine& engine) {
 void SdlHost::Detach() {
     if (!m_Engine)
         return;
+    SDL_DelEventWatch(&SdlHost::WatchEvent, this);
     if (m_AudioBackendInstalled)
         m_Engine->SetAudio(std::make_unique<RecordingAudioBackend>());
     m_AudioBackendInstalled = false;
@@ -200,6 +204,13 @@ int64_t SdlHost::Run(int64_t maxFrames) {
         PumpEvents(engine);
         if (m_QuitRequested)
             break;
+        if (m_InBackground) {
+            SDL_Event event;
+            if (SDL_WaitEvent(&event)) HandleEvent(event, engine);
+            // The time away is no time of the game's.
+            previous = SDL_GetPerformanceCounter();
+            continue;
+        }
         const uint64_t start = SDL_GetPerformanceCounter();
         const float measured = static_cast<float>(static_cast<double>(start - previous) / frequency);
         const float dt = m_FixedTimeStep > 0.0f ? m_FixedTimeStep : measured;
@@ -217,14 +228,32 @@ int64_t SdlHost::Run(int64_t maxFrames) {
         WaitForTargetFrameRate(engine, start);
     }
     // The window closes or the run ends: the last moment to save.
-    engine.applicationPausing.Invoke();
+    RaisePausing(engine);
     return frames;
 }
 
 void SdlHost::PumpEvents(Engine& engine) {
     SDL_Event event;
-    while (SDL_PollEvent(&event))
-        HandleEvent(event, engine);
+    // What comes after going to the background is read by the loop's wait, so that no frame runs
+    // in between.
+    while (!m_InBackground && SDL_PollEvent(&event)) HandleEvent(event, engine);
+}
+
+void SdlHost::RaisePausing(Engine& engine) {
+    // Until a frame runs again there is nothing new to save.
+    if (m_PausedAtFrame == engine.time().frameCount) return;
+    m_PausedAtFrame = engine.time().frameCount;
+    engine.applicationPausing.Invoke();
+}
+
+int SdlHost::WatchEvent(void* userdata, SDL_Event* event) {
+    auto* host = static_cast<SdlHost*>(userdata);
+    if (event->type != SDL_APP_WILLENTERBACKGROUND && event->type != SDL_APP_TERMINATING) return 1;
+    // iOS gives no time after these events, so the save cannot wait until the queue is read. Android
+    // may send them from its own thread, where the engine must not be touched: the queued event
+    // saves there, and Android waits for it.
+    if (SDL_ThreadID() == host->m_EngineThread && host->m_Engine) host->RaisePausing(*host->m_Engine);
+    return 1;
 }
 
 void SdlHost::HandleEvent(const SDL_Event& event, Engine& engine) {
@@ -235,8 +264,15 @@ void SdlHost::HandleEvent(const SDL_Event& event, Engine& engine) {
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_TERMINATING:
         case SDL_APP_LOWMEMORY:
-            // A phone may stop the game at any moment from here on: what matters is saved now.
-            engine.applicationPausing.Invoke();
+            // A phone may stop the game at any moment from here on: what matters is saved now, unless
+            // the event watch has already.
+            RaisePausing(engine);
+            break;
+        case SDL_APP_DIDENTERBACKGROUND:
+            m_InBackground = true;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            m_InBackground = false;
             break;
         case SDL_RENDER_DEVICE_RESET:
             // SDL has made a new context and made it current; the old one and its objects are gone.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,6 +64,9 @@ public:
     // Ends the loop after the current frame.
     void RequestQuit() { m_QuitRequested = true; }
     bool quitRequested() const { return m_QuitRequested; }
+    // Between SDL's did-enter-background and did-enter-foreground events: no frame is stepped or
+    // drawn then (iOS ends an app that draws in the background), and the loop waits for events.
+    bool inBackground() const { return m_InBackground; }
 
     // Steps every frame by this many seconds instead of the time the clock measured (0, the default:
     // the clock), so that a run of N frames always reaches the same moment of the game.
@@ -95,6 +99,10 @@ private:
     bool CreateWindowAndContext(const Options& options);
     void InstallAudioBackend(Engine& engine);
     void HandleEvent(const SDL_Event& event, Engine& engine);
+    // Sees events as they are sent, before the queue is read.
+    static int WatchEvent(void* host, SDL_Event* event);
+    // Raises the engine's pausing, once for the state of one frame.
+    void RaisePausing(Engine& engine);
     void PumpEvents(Engine& engine);
     void WaitForTargetFrameRate(Engine& engine, uint64_t frameStart);
 
@@ -103,6 +111,9 @@ private:
     bool m_SdlStarted = false;
     SdlAudioDevice m_Audio;
     Engine* m_Engine = nullptr;
+    unsigned long m_EngineThread = 0;  // SDL_threadID of the thread that attached the engine
+    int64_t m_PausedAtFrame = -1;      // the engine's frame count when pausing was last raised
+    std::atomic<bool> m_InBackground = false;
     bool m_AudioBackendInstalled = false;
     bool m_VibratorInstalled = false;
     std::unique_ptr<PointerMapper> m_Pointer;

@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "RenderScene.h"
 #include "WindowFixture.h"
 #include "platform/core/SceneObject.h"
@@ -81,6 +85,101 @@ TEST_F(SdlHostTest, CapturedFrameIsTheLastOneRendered) {
     EXPECT_EQ(host().lastFrame().width(), kWidth);
     EXPECT_EQ(host().lastFrame().height(), kHeight);
     EXPECT_EQ(test::UniformColor(host().lastFrame()), test::Rgba8(kLast));
+}
+
+void Push(Uint32 type) {
+    SDL_Event event{};
+    event.type = type;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+struct PauseCase {
+    const char* name;
+    std::vector<Uint32> events;
+    int pausingAtOnce;    // raised while the events are sent, before the queue is read
+    int pausingAfterRun;  // after one frame that reads them, and the run's end
+};
+
+void PrintTo(const PauseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SdlHostPauseTest : public SdlHostTest, public testing::WithParamInterface<PauseCase> {};
+
+TEST_P(SdlHostPauseTest, PausingIsRaisedOnceForOnePause) {
+    int pausing = 0;
+    engine->applicationPausing.Add([&] { ++pausing; });
+    for (Uint32 type : GetParam().events) Push(type);
+    EXPECT_EQ(pausing, GetParam().pausingAtOnce);
+    EXPECT_EQ(host().Run(1), 1);
+    EXPECT_EQ(pausing, GetParam().pausingAfterRun);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, SdlHostPauseTest,
+    testing::Values(
+        PauseCase{"WillEnterBackground", {SDL_APP_WILLENTERBACKGROUND}, 1, 2},
+        PauseCase{"Terminating", {SDL_APP_TERMINATING}, 1, 2},
+        PauseCase{"BackgroundThenTerminating", {SDL_APP_WILLENTERBACKGROUND, SDL_APP_TERMINATING}, 1, 2},
+        // Low memory leaves time: it saves when the queue is read.
+        PauseCase{"LowMemory", {SDL_APP_LOWMEMORY}, 0, 2}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// Counts the frames it is updated in, and those while the host is in the background.
+class FrameWatch : public Component {
+public:
+    void OnUpdate() override {
+        ++frames;
+        if (g_Host->inBackground()) ++inBackground;
+    }
+    int frames = 0;
+    int inBackground = 0;
+};
+
+class DrawWatch : public FrameRenderer {
+public:
+    void Render() override {
+        ++frames;
+        if (g_Host->inBackground()) ++inBackground;
+    }
+    int frames = 0;
+    int inBackground = 0;
+};
+
+TEST_F(SdlHostTest, InTheBackgroundNoFrameIsSteppedOrDrawn) {
+    g_Host = &host();
+    auto* updates = SceneObject::Create("watch")->AddComponent<FrameWatch>();
+    DrawWatch draws;
+    engine->SetRenderer(&draws);
+    int pausing = 0;
+    engine->applicationPausing.Add([&] { ++pausing; });
+
+    Push(SDL_APP_WILLENTERBACKGROUND);
+    Push(SDL_APP_DIDENTERBACKGROUND);
+    std::atomic<bool> ended = false;
+    bool wentAway = false;
+    // The system brings the game back once the host has gone to the background.
+    std::thread system([&] {
+        while (!host().inBackground() && !ended) std::this_thread::yield();
+        wentAway = host().inBackground();
+        Push(SDL_APP_WILLENTERFOREGROUND);
+        Push(SDL_APP_DIDENTERFOREGROUND);
+    });
+    const int64_t frames = host().Run(3);
+    ended = true;
+    system.join();
+    engine->SetRenderer(nullptr);
+
+    EXPECT_TRUE(wentAway);
+    EXPECT_FALSE(host().inBackground());
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(updates->frames, 3);
+    EXPECT_EQ(updates->inBackground, 0);
+    EXPECT_EQ(draws.frames, 3);
+    EXPECT_EQ(draws.inBackground, 0);
+    // Once on going away, once when the run ends.
+    EXPECT_EQ(pausing, 2);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 class SdlHostContextTest : public test::RenderTest {
