@@ -270,6 +270,8 @@ void SdlHost::HandleEvent(const SDL_Event& event, Engine& engine) {
             break;
         case SDL_APP_DIDENTERBACKGROUND:
             m_InBackground = true;
+            // A finger held now may lift while the game sees nothing of it.
+            m_Pointer->Release();
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             m_InBackground = false;
@@ -284,6 +286,7 @@ void SdlHost::HandleEvent(const SDL_Event& event, Engine& engine) {
                 m_QuitRequested = true;
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 RefreshViewSize(&engine);
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) m_Pointer->Release();
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

@@ -182,6 +182,37 @@ TEST_F(SdlHostTest, InTheBackgroundNoFrameIsSteppedOrDrawn) {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
+TEST_F(SdlHostTest, LosingTheFocusLetsGoOfAHeldFinger) {
+    SDL_Event touch{};
+    touch.type = SDL_FINGERDOWN;
+    touch.tfinger.touchId = 1;
+    touch.tfinger.fingerId = 4;
+    touch.tfinger.x = 0.5f;
+    touch.tfinger.y = 0.5f;
+    ASSERT_EQ(SDL_PushEvent(&touch), 1);
+    host().Run(1);
+    EXPECT_TRUE(engine->input().GetPointerDown());
+    EXPECT_TRUE(engine->input().GetPointer());
+
+    // The finger's own up never comes: another app took the screen.
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    ASSERT_EQ(SDL_PushEvent(&focus), 1);
+    host().Run(1);
+    EXPECT_TRUE(engine->input().GetPointerUp());
+    EXPECT_FALSE(engine->input().GetPointer());
+
+    // Touch works again.
+    ASSERT_EQ(SDL_PushEvent(&touch), 1);
+    host().Run(1);
+    EXPECT_TRUE(engine->input().GetPointerDown());
+    touch.type = SDL_FINGERUP;
+    ASSERT_EQ(SDL_PushEvent(&touch), 1);
+    host().Run(1);
+    EXPECT_TRUE(engine->input().GetPointerUp());
+}
+
 class SdlHostContextTest : public test::RenderTest {
 protected:
     void TearDown() override {
