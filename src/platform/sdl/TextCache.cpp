@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/GlErrors.h"
 #include "platform/services/Log.h"
 
 namespace ym {
@@ -98,7 +99,9 @@ void DrawLine(TTF_Font* font, const std::string& line, int x, int y, int outline
     }
 }
 
-void Upload(TextCache::Image& image, const std::vector<uint8_t>& pixels) {
+// False (said once, with the image released) when the texture cannot be made: out of memory.
+bool Upload(TextCache::Image& image, const std::vector<uint8_t>& pixels) {
+    ClearGlErrors();
     if (image.texture == 0) glGenTextures(1, &image.texture);
     glBindTexture(GL_TEXTURE_2D, image.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -109,6 +112,13 @@ void Upload(TextCache::Image& image, const std::vector<uint8_t>& pixels) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+        Log::Error("text: a " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                   " label could not be uploaded (GL error " + std::to_string(error) + "); it is not drawn");
+        TextCache::Release(image);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -241,8 +251,7 @@ bool TextCache::Render(const Request& r, Image& out) {
         const int y = outline + static_cast<int>(i) * lineSkip;
         DrawLine(font, lines[i], x, y, outline, m_Pixels, out.width, out.height);
     }
-    Upload(out, m_Pixels);
-    return true;
+    return Upload(out, m_Pixels);
 }
 
 bool TextCache::MakeStrip(std::string_view glyphs, bool bold, int pixelSize, int outline, Strip& out) {
@@ -273,9 +282,8 @@ bool TextCache::MakeStrip(std::string_view glyphs, bool bold, int pixelSize, int
     for (std::size_t i = 0; i < glyphs.size(); ++i)
         DrawLine(font, std::string(1, glyphs[i]), out.cellStart[i] + outline, outline, outline, m_Pixels,
                  out.image.width, out.image.height);
-    Upload(out.image, m_Pixels);
     ++m_Renders;
-    return true;
+    return Upload(out.image, m_Pixels);
 }
 
 void TextCache::EndFrame() {

@@ -197,5 +197,46 @@ TEST_F(GlesRendererRestartTest, InitialisingAgainLeaksNothingAndDrawsTheSameFram
     }
 }
 
+class GlesRendererErrorTest : public test::RenderTest {
+protected:
+    // A GL error nobody reads, as a stray call elsewhere in a frame may leave.
+    static void StrayError() { glEnable(0xFFFF); }
+};
+
+TEST_F(GlesRendererErrorTest, AStrayGlErrorSpoilsNeitherUploadsNorTheScreenshot) {
+    StrayError();
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_ENUM));
+    BuildStage();
+    sun->setShadows(false);
+    const Screenshot empty = Frame();
+    // Left before the box is first uploaded, before the label is, and before the picture is read.
+    test::AddModel("Box", test::BoxMesh(Vec3(1.0f), Vec3(0.0f, 0.5f, 0.0f)), {0.9f, 0.1f, 0.1f, 1.0f},
+                   Vec3(0.0f));
+    StrayError();
+    Step();
+    SceneObject* holder = SceneObject::Create("Label");
+    holder->setPosition({0.0f, 2.5f, 0.0f});
+    auto* label = holder->AddComponent<Text>();
+    label->setText("5");
+    label->setFontSize(1.5f);
+    StrayError();
+    Step();
+    StrayError();
+    host().CaptureFrame();
+    const Screenshot& frame = host().lastFrame();
+    ASSERT_FALSE(frame.empty()) << "the stray error discarded the picture";
+    const uint32_t top = PixelAt(frame, PixelOf({0.0f, 1.0f, 0.0f}));
+    EXPECT_GT(test::Red(top), 2 * test::Green(top)) << "the box is not drawn";
+    EXPECT_EQ(renderer.stats().labels, 1);
+    const Vec2 centre = PixelOf(holder->position());
+    int changed = 0;
+    for (int y = static_cast<int>(centre.y) - 12; y <= static_cast<int>(centre.y) + 12; ++y)
+        for (int x = static_cast<int>(centre.x) - 12; x <= static_cast<int>(centre.x) + 12; ++x)
+            if (test::ChannelDistance(empty.PixelAt(x, y), frame.PixelAt(x, y)) > 30) ++changed;
+    EXPECT_GT(changed, 10) << "the label is not drawn";
+    for (const LogSink::Line& line : engine->log().lines())
+        EXPECT_NE(line.level, LogSink::Level::Error) << line.text;
+}
+
 }  // namespace
 }  // namespace ym
