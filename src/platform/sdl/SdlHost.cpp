@@ -161,9 +161,8 @@ void SdlHost::Detach() {
 }
 
 void SdlHost::InstallAudioBackend(Engine& engine) {
-    // Without a device the engine keeps its recording backend, which plays nothing.
-    if (!m_Audio.isOpen())
-        return;
+    // Even without a device: the mixer backend then does nothing, where the engine's recording one
+    // would keep a record of every sound for as long as the game runs.
     engine.SetAudio(std::make_unique<SdlMixerAudioBackend>(m_Audio));
     m_AudioBackendInstalled = true;
 }

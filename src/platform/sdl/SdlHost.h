@@ -51,7 +51,8 @@ public:
     const std::string& error() const { return m_Error; }
 
     // Connects an engine: its screen follows the drawable, the window's input goes to it, the audio
-    // device is opened with the SDL_mixer backend installed over it, and the SDL vibrator installed.
+    // device is opened with the SDL_mixer backend installed over it (silent when no device opens),
+    // and the SDL vibrator installed.
     void Attach(Engine& engine);
     // Hands the engine back silent recording audio and vibrator backends, so that nothing it holds
     // refers to the devices any more.
