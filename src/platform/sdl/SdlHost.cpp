@@ -342,10 +342,10 @@ void SdlHost::WaitForTargetFrameRate(Engine& engine, uint64_t frameStart) {
         const uint64_t now = SDL_GetPerformanceCounter();
         if (now >= deadline)
             return;
-        // Sleep while more than a millisecond is left, then spin: SDL_Delay may oversleep by one.
-        const uint64_t remainingMs = (deadline - now) * 1000 / frequency;
-        if (remainingMs > 1)
-            SDL_Delay(static_cast<Uint32>(remainingMs - 1));
+        // Whole milliseconds are slept while two or more are left, down to at most one; only that
+        // last one is spun, as SDL_Delay may oversleep by a fraction of one.
+        const uint64_t remainingUs = (deadline - now) * 1000000 / frequency;
+        if (remainingUs >= 2000) SDL_Delay(static_cast<Uint32>((remainingUs - 1) / 1000));
     }
 }
 
