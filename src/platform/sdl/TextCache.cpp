@@ -15,7 +15,10 @@ namespace ym {
 namespace {
 
 constexpr int kMaxPixelSize = 400;
+// Labels are kept within this many pixels a side, and within what the GPU takes: ES 3.0 promises
+// no more than 2048.
 constexpr int kMaxTextureSide = 4096;
+constexpr int kEsTextureSide = 2048;
 
 // Splits at line breaks, and at spaces where a line would grow past `wrapWidth` (0: no wrapping).
 // A word longer than the width gets a line of its own.
@@ -138,6 +141,9 @@ void TextCache::CloseFonts() {
 bool TextCache::Initialise(const std::filesystem::path& regular, const std::filesystem::path& bold) {
     Clear();
     CloseFonts();
+    GLint side = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+    m_MaxTextureSide = std::min(side > 0 ? side : kEsTextureSide, kMaxTextureSide);
     if (!m_TtfStarted) {
         if (TTF_Init() != 0) {
             Log::Error(std::string("text: SDL_ttf could not start: ") + TTF_GetError());
@@ -229,7 +235,8 @@ bool TextCache::Render(const Request& r, Image& out) {
         height = lines.empty() ? 0 : static_cast<int>(lines.size() - 1) * lineSkip + TTF_FontHeight(font);
         const bool fits = r.boxWidth <= 0 || r.boxHeight <= 0 ||
                           (width + 2 * outline <= r.boxWidth && height + 2 * outline <= r.boxHeight);
-        const bool tooLarge = width + 2 * outline > kMaxTextureSide || height + 2 * outline > kMaxTextureSide;
+        const bool tooLarge =
+            width + 2 * outline > m_MaxTextureSide || height + 2 * outline > m_MaxTextureSide;
         if ((!r.shrinkToFit || fits || size <= minSize) && !(tooLarge && size > 1)) break;
         size = std::max(tooLarge ? 1 : minSize,
                         std::min(size - 1, static_cast<int>(static_cast<float>(size) * 0.92f)));
@@ -241,8 +248,8 @@ bool TextCache::Render(const Request& r, Image& out) {
         out.pixelSize = size;
         return true;
     }
-    out.width = std::min(width + 2 * outline, kMaxTextureSide);
-    out.height = std::min(height + 2 * outline, kMaxTextureSide);
+    out.width = std::min(width + 2 * outline, m_MaxTextureSide);
+    out.height = std::min(height + 2 * outline, m_MaxTextureSide);
     m_Pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 2, 0);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         int x = outline;
