@@ -173,8 +173,8 @@ std::unique_ptr<ym::KeyValueStore> MakeStore(const Options& options) {
     return copy;
 }
 
-// Draws the frames, and ends the run on the frame the script has played to its end, keeping that
-// frame for the screenshot.
+// Draws the frames, and ends the run on the frame the script has played to its end (the host keeps
+// that frame for the screenshot).
 class ScriptEndWatch : public ym::FrameRenderer {
 public:
     ScriptEndWatch(ym::GlesRenderer& renderer, ym::SdlHost& host) : m_Renderer(renderer), m_Host(host) {}
@@ -182,7 +182,6 @@ public:
         m_Renderer.Render();
         const ym::ScriptPlayer* player = m_Player.get();
         if (!player || !player->finished() || m_Host.quitRequested()) return;
-        m_Host.CaptureFrame();
         m_Host.RequestQuit();
     }
     ym::Ref<ym::ScriptPlayer> m_Player;

@@ -201,8 +201,16 @@ int64_t SdlHost::Run(int64_t maxFrames) {
     int64_t frames = 0;
     while (!m_QuitRequested) {
         PumpEvents(engine);
-        if (m_QuitRequested)
+        if (m_QuitRequested) {
+            // The window closed: the picture shown went with the swap, and is drawn again to be kept
+            // (but never in the background, where iOS ends an app that draws).
+            FrameRenderer* renderer = engine.renderer();
+            if (m_CaptureFrames && frames > 0 && renderer && !m_InBackground) {
+                renderer->Render();
+                CaptureFrame();
+            }
             break;
+        }
         if (m_InBackground) {
             SDL_Event event;
             if (SDL_WaitEvent(&event)) HandleEvent(event, engine);
@@ -217,10 +225,8 @@ int64_t SdlHost::Run(int64_t maxFrames) {
         RefreshViewSize(&engine);
         engine.Step(dt);
         ++frames;
-        const bool last = maxFrames > 0 && frames >= maxFrames;
-        // With a known last frame only that one is read back; otherwise every frame may be the last.
-        if (m_CaptureFrames && (last || maxFrames <= 0))
-            CaptureFrame();
+        const bool last = m_QuitRequested || (maxFrames > 0 && frames >= maxFrames);
+        if (m_CaptureFrames && last) CaptureFrame();
         SwapBuffers();
         if (last)
             break;

@@ -74,7 +74,9 @@ public:
     void setFixedTimeStep(float seconds) { m_FixedTimeStep = seconds > 0.0f ? seconds : 0.0f; }
     float fixedTimeStep() const { return m_FixedTimeStep; }
 
-    // Keeps a copy of the last frame shown (taken before the swap), for screenshots.
+    // Keeps a copy of the last frame a run shows, for screenshots. Only that frame is read back
+    // (before its swap): the one that reaches the run's frame count or asks to quit; when the window
+    // closes after a frame was shown, that frame is drawn again (nothing has moved since) and read.
     void setCaptureFrames(bool capture) { m_CaptureFrames = capture; }
     const Screenshot& lastFrame() const { return m_LastFrame; }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -92,6 +93,85 @@ void Push(Uint32 type) {
     event.type = type;
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
 }
+
+// How a run of frames ends.
+enum class Ending { FramesRunOut, GameAsksToQuit, WindowCloses };
+
+constexpr Vec4 kFirstColour{60.0f / 255.0f, 150.0f / 255.0f, 30.0f / 255.0f, 1.0f};
+constexpr Vec4 kSecondColour{180.0f / 255.0f, 50.0f / 255.0f, 120.0f / 255.0f, 1.0f};
+
+struct CaptureCase {
+    const char* name;
+    Ending ending;
+    Vec4 last;  // the third frame's colour, another in each case, as the host keeps its last picture
+};
+
+void PrintTo(const CaptureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// Shows a colour of its own in each of the first three frames and ends the run in the third; notes
+// the frame the host has kept at every update.
+class ThreeColours : public Component {
+public:
+    void OnUpdate() override {
+        ++frames;
+        if (!g_Host->lastFrame().empty()) kept.push_back(g_Host->lastFrame().PixelAt(0, 0));
+        GetComponent<Camera>()->setBackgroundColor(frames == 1   ? kFirstColour
+                                                   : frames == 2 ? kSecondColour
+                                                                 : last);
+        if (frames == 3 && ending == Ending::GameAsksToQuit) g_Host->RequestQuit();
+        if (frames == 3 && ending == Ending::WindowCloses) Push(SDL_QUIT);
+        if (frames >= 10) g_Host->RequestQuit();  // so that a broken host fails rather than hangs
+    }
+    Ending ending = Ending::FramesRunOut;
+    Vec4 last{0.0f};
+    int frames = 0;
+    std::vector<uint32_t> kept;
+};
+
+class SdlHostCaptureTest : public SdlHostTest, public testing::WithParamInterface<CaptureCase> {};
+
+TEST_P(SdlHostCaptureTest, OnlyTheLastFrameShownIsReadBack) {
+    g_Host = &host();
+    GlesRenderer renderer;
+    ASSERT_TRUE(renderer.Initialise());
+    engine->SetRenderer(&renderer);
+    SceneObject* object = SceneObject::Create("camera");
+    object->setTag(Camera::kMainCameraTag);
+    object->AddComponent<Camera>()->setClearFlags(Camera::ClearFlags::SolidColor);
+    auto* colours = object->AddComponent<ThreeColours>();
+    colours->ending = GetParam().ending;
+    colours->last = GetParam().last;
+
+    host().setCaptureFrames(true);
+    // Without a frame count the run goes on until something ends it.
+    const int64_t frames = host().Run(GetParam().ending == Ending::FramesRunOut ? 3 : 0);
+    host().setCaptureFrames(false);
+    engine->SetRenderer(nullptr);
+
+    EXPECT_EQ(frames, 3);
+    EXPECT_LE(test::ChannelDistance(test::UniformColor(host().lastFrame()), test::Rgba8(GetParam().last)), 1);
+    for (uint32_t pixel : colours->kept) {
+        EXPECT_GT(test::ChannelDistance(pixel, test::Rgba8(kFirstColour)), 2)
+            << "the first frame was read back";
+        EXPECT_GT(test::ChannelDistance(pixel, test::Rgba8(kSecondColour)), 2)
+            << "the second frame was read back";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, SdlHostCaptureTest,
+    testing::Values(CaptureCase{"FramesRunOut",
+                                Ending::FramesRunOut,
+                                {20.0f / 255.0f, 100.0f / 255.0f, 200.0f / 255.0f, 1.0f}},
+                    CaptureCase{"GameAsksToQuit",
+                                Ending::GameAsksToQuit,
+                                {200.0f / 255.0f, 200.0f / 255.0f, 40.0f / 255.0f, 1.0f}},
+                    CaptureCase{"WindowCloses",
+                                Ending::WindowCloses,
+                                {90.0f / 255.0f, 30.0f / 255.0f, 10.0f / 255.0f, 1.0f}}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct PauseCase {
     const char* name;
