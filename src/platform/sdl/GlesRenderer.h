@@ -47,6 +47,9 @@ public:
         float groundHeight = 0.0f;
         std::filesystem::path regularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
         std::filesystem::path boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+        // Outlines keep off the object through the stencil buffer when there is one; off, or without
+        // one, they are the inflated mesh's far side, which the object hides but for its rim.
+        bool stencilOutlines = true;
     };
 
     GlesRenderer() = default;
@@ -151,6 +154,7 @@ private:
     std::string m_Renderer;
     int m_Samples = 0;
     int m_StencilBits = 0;
+    bool m_StencilOutlines = false;
 
     GlProgram m_MeshProgram;
     GlProgram m_OutlineProgram;
