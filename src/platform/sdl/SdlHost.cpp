@@ -136,6 +136,7 @@ void SdlHost::Attach(Engine& engine) {
     Detach();
     m_Engine = &engine;
     m_EngineThread = SDL_ThreadID();
+    m_PausedAtFrame = -1;
     SDL_AddEventWatch(&SdlHost::WatchEvent, this);
     m_Pointer = std::make_unique<PointerMapper>(engine.input());
     RefreshViewSize(&engine);
@@ -213,7 +214,11 @@ int64_t SdlHost::Run(int64_t maxFrames) {
         }
         if (m_InBackground) {
             SDL_Event event;
-            if (SDL_WaitEvent(&event)) HandleEvent(event, engine);
+            if (SDL_WaitEvent(&event)) {
+                HandleEvent(event, engine);
+            } else {
+                SDL_Delay(100);  // SDL cannot wait: no spinning in the background all the same
+            }
             // The time away is no time of the game's.
             previous = SDL_GetPerformanceCounter();
             continue;
