@@ -85,6 +85,7 @@ public:
     void SetAnalytics(std::unique_ptr<AnalyticsSink> analytics);
     void SetStore(std::unique_ptr<KeyValueStore> store);
     void SetRenderer(FrameRenderer* renderer) { m_Renderer = renderer; }
+    FrameRenderer* renderer() const { return m_Renderer; }
 
     // Raised by the host when the application is about to go to the background or to quit (the
     // window closes, the phone switches apps): the last moment to save what must not be lost.

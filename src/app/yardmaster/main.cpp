@@ -173,8 +173,8 @@ std::unique_ptr<ym::KeyValueStore> MakeStore(const Options& options) {
     return copy;
 }
 
-// Draws the frames, and ends the run on the frame the script has played to its end, keeping that
-// frame for the screenshot.
+// Draws the frames, and ends the run on the frame the script has played to its end (the host keeps
+// that frame for the screenshot).
 class ScriptEndWatch : public ym::FrameRenderer {
 public:
     ScriptEndWatch(ym::GlesRenderer& renderer, ym::SdlHost& host) : m_Renderer(renderer), m_Host(host) {}
@@ -182,7 +182,6 @@ public:
         m_Renderer.Render();
         const ym::ScriptPlayer* player = m_Player.get();
         if (!player || !player->finished() || m_Host.quitRequested()) return;
-        m_Host.CaptureFrame();
         m_Host.RequestQuit();
     }
     ym::Ref<ym::ScriptPlayer> m_Player;
@@ -258,6 +257,13 @@ int Run(const Options& options) {
     ym::GlesRenderer renderer;
     if (!renderer.Initialise())
         return 1;  // the renderer has logged why
+    // A phone may hand the game a new GL context: the renderer's objects are made again in it.
+    host.setContextResetHandler([&renderer, &host] {
+        renderer.Shutdown();
+        if (renderer.Initialise()) return;
+        ym::Log::Error("yardmaster: the renderer cannot start again in the new GL context");
+        host.RequestQuit();
+    });
     ScriptEndWatch watch(renderer, host);
     if (options.quitAfterScript) {
         engine.SetRenderer(&watch);
@@ -275,6 +281,7 @@ int Run(const Options& options) {
     host.Run(options.frames);
 
     engine.SetRenderer(nullptr);
+    host.setContextResetHandler(nullptr);
     if (!options.screenshot.empty() && !host.lastFrame().WritePng(options.screenshot))
         return 1;
     return 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/render/MeshCalculator.h"
+#include "platform/sdl/GlErrors.h"
 #include "platform/sdl/GlShaders.h"
 #include "platform/services/Log.h"
 
@@ -117,6 +118,7 @@ void GlMeshCache::Upload(const Mesh& mesh, GlMesh& out) {
     out.boundsCenter = (min + max) * 0.5f;
     out.boundsRadius = glm::length(max - min) * 0.5f;
 
+    ClearGlErrors();
     glGenVertexArrays(1, &out.vao);
     glGenBuffers(1, &out.vbo);
     glGenBuffers(1, &out.ibo);
@@ -154,6 +156,13 @@ void GlMeshCache::Upload(const Mesh& mesh, GlMesh& out) {
                      mesh.indices.data(), GL_STATIC_DRAW);
     }
     glBindVertexArray(0);
+    // The buffers may not fit in the GPU's memory: said once, and the mesh is not drawn.
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+        Log::Error("renderer: mesh \"" + mesh.name + "\" could not be uploaded (GL error " +
+                   std::to_string(error) + "); it is not drawn");
+        Release(out);
+        return;
+    }
     out.indexCount = static_cast<uint32_t>(mesh.indices.size());
 }
 

@@ -11,25 +11,14 @@ namespace ym {
 
 namespace {
 
-std::string ShaderLog(GLuint shader) {
+// The driver's message about a shader or a program: the two differ only in their getters.
+template <class GetParameter, class GetLog>
+std::string InfoLog(GLuint object, GetParameter getParameter, GetLog getLog) {
     GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    getParameter(object, GL_INFO_LOG_LENGTH, &length);
     std::string text(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-    if (length > 0)
-        glGetShaderInfoLog(shader, length, nullptr, text.data());
-    while (!text.empty() && (text.back() == '\0' || text.back() == '\n'))
-        text.pop_back();
-    return text.empty() ? "(no message from the driver)" : text;
-}
-
-std::string ProgramLog(GLuint program) {
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::string text(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-    if (length > 0)
-        glGetProgramInfoLog(program, length, nullptr, text.data());
-    while (!text.empty() && (text.back() == '\0' || text.back() == '\n'))
-        text.pop_back();
+    if (length > 0) getLog(object, length, nullptr, text.data());
+    while (!text.empty() && (text.back() == '\0' || text.back() == '\n')) text.pop_back();
     return text.empty() ? "(no message from the driver)" : text;
 }
 
@@ -49,7 +38,7 @@ GLuint CompileStage(std::string_view program, GLenum stage, std::string_view sou
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE) {
         Log::Error("shader \"" + std::string(program) + "\": the " + stageName +
-                   " stage failed to compile: " + ShaderLog(shader));
+                   " stage failed to compile: " + InfoLog(shader, glGetShaderiv, glGetShaderInfoLog));
         glDeleteShader(shader);
         return 0;
     }
@@ -105,7 +94,8 @@ bool GlProgram::Build(std::string_view name, std::string_view vertexSource, std:
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        Log::Error("shader \"" + m_Name + "\": linking failed: " + ProgramLog(program));
+        Log::Error("shader \"" + m_Name +
+                   "\": linking failed: " + InfoLog(program, glGetProgramiv, glGetProgramInfoLog));
         glDeleteProgram(program);
         return false;
     }

@@ -74,6 +74,9 @@ bool GlesRenderer::Initialise() {
 }
 
 bool GlesRenderer::Initialise(const Options& options) {
+    // Initialising again (a new context, other options) starts from nothing, leaking nothing.
+    Shutdown();
+    m_Frame = 0;
     m_Options = options;
     m_Version = GlString(GL_VERSION);
     m_Renderer = GlString(GL_RENDERER);
@@ -96,6 +99,7 @@ bool GlesRenderer::Initialise(const Options& options) {
                                           &m_StencilBits);
     while (glGetError() != GL_NO_ERROR) {
     }
+    m_StencilOutlines = options.stencilOutlines && m_StencilBits > 0;
     if (!BuildPrograms() || !m_Particles.Initialise() || !m_Ui.Initialise()) {
         Shutdown();
         return false;
@@ -471,7 +475,7 @@ void GlesRenderer::DrawOutlines(const Mat4& viewProjection) {
     const ScreenState& screen = Engine::Current().screen();
     const float width =
         m_OutlineWidth > 0.0f ? m_OutlineWidth : std::max(2.5f, static_cast<float>(screen.height) * 0.005f);
-    const bool stencil = m_StencilBits > 0;
+    const bool stencil = m_StencilOutlines;
     glUseProgram(m_OutlineProgram.id());
     glUniformMatrix4fv(m_OutlineU.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform2f(m_OutlineU.viewport, static_cast<float>(screen.width), static_cast<float>(screen.height));
@@ -525,7 +529,7 @@ void GlesRenderer::RenderCamera(const Camera& camera) {
     }
 
     const bool outlines = !m_Outlined.empty();
-    const bool stencil = outlines && m_StencilBits > 0;
+    const bool stencil = outlines && m_StencilOutlines;
     if (stencil) {
         glEnable(GL_STENCIL_TEST);
         glStencilMask(0xFF);

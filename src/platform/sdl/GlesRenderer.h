@@ -47,6 +47,9 @@ public:
         float groundHeight = 0.0f;
         std::filesystem::path regularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
         std::filesystem::path boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+        // Outlines keep off the object through the stencil buffer when there is one; off, or without
+        // one, they are the inflated mesh's far side, which the object hides but for its rim.
+        bool stencilOutlines = true;
     };
 
     GlesRenderer() = default;
@@ -56,7 +59,7 @@ public:
 
     // Checks the context (ES 3.0 or newer), builds the programs and sets the state every frame starts
     // from. Needs the GL context current; returns false and logs why when the context cannot be used.
-    // Missing fonts only turn text off (logged).
+    // Missing fonts only turn text off (logged). Called again, it first frees what it made before.
     bool Initialise(const Options& options);
     bool Initialise();
     bool ready() const { return m_Ready; }
@@ -151,6 +154,7 @@ private:
     std::string m_Renderer;
     int m_Samples = 0;
     int m_StencilBits = 0;
+    bool m_StencilOutlines = false;
 
     GlProgram m_MeshProgram;
     GlProgram m_OutlineProgram;

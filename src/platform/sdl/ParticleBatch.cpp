@@ -25,6 +25,7 @@ float Fract(float v) {
 }  // namespace
 
 bool ParticleBatch::Initialise() {
+    Release();
     if (!m_Program.Build("particles", shaders::kParticleVertex, shaders::kParticleFragment)) return false;
     m_ViewProjection = m_Program.UniformLocation("u_ViewProjection");
     m_CameraRight = m_Program.UniformLocation("u_CameraRight");

@@ -24,34 +24,50 @@ Vec2 PointerMapper::FromNormalised(float x, float y) const {
     return {x * m_DrawableSize.x, (1.0f - y) * m_DrawableSize.y};
 }
 
+void PointerMapper::Press(Holder holder, int64_t finger, const Vec2& position) {
+    m_Holder = holder;
+    m_Finger = finger;
+    m_Last = position;
+    m_Input.QueuePointerDown(position);
+}
+
+void PointerMapper::Move(const Vec2& position) {
+    m_Last = position;
+    m_Input.QueuePointerMove(position);
+}
+
+void PointerMapper::Release() {
+    if (m_Holder == Holder::None) return;
+    m_Holder = Holder::None;
+    m_Input.QueuePointerUp(m_Last);
+}
+
 void PointerMapper::MouseDown(float x, float y) {
-    m_Input.QueuePointerDown(FromWindowPoint(x, y));
+    if (m_Holder == Holder::None) Press(Holder::Mouse, 0, FromWindowPoint(x, y));
 }
+
 void PointerMapper::MouseUp(float x, float y) {
-    m_Input.QueuePointerUp(FromWindowPoint(x, y));
+    if (m_Holder != Holder::Mouse) return;
+    m_Last = FromWindowPoint(x, y);
+    Release();
 }
+
 void PointerMapper::MouseMove(float x, float y) {
-    m_Input.QueuePointerMove(FromWindowPoint(x, y));
+    if (m_Holder != Holder::Finger) Move(FromWindowPoint(x, y));
 }
 
 void PointerMapper::FingerDown(int64_t finger, float x, float y) {
-    if (m_PrimaryFinger)
-        return;
-    m_PrimaryFinger = finger;
-    m_Input.QueuePointerDown(FromNormalised(x, y));
+    if (m_Holder == Holder::None) Press(Holder::Finger, finger, FromNormalised(x, y));
 }
 
 void PointerMapper::FingerUp(int64_t finger, float x, float y) {
-    if (m_PrimaryFinger != finger)
-        return;
-    m_PrimaryFinger.reset();
-    m_Input.QueuePointerUp(FromNormalised(x, y));
+    if (m_Holder != Holder::Finger || m_Finger != finger) return;
+    m_Last = FromNormalised(x, y);
+    Release();
 }
 
 void PointerMapper::FingerMove(int64_t finger, float x, float y) {
-    if (m_PrimaryFinger != finger)
-        return;
-    m_Input.QueuePointerMove(FromNormalised(x, y));
+    if (m_Holder == Holder::Finger && m_Finger == finger) Move(FromNormalised(x, y));
 }
 
 }  // namespace ym

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "platform/math/Math.h"
 
@@ -19,16 +18,22 @@ public:
 
     void SetViewSize(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
 
-    // Left mouse button and motion, in window points.
+    // The mouse and the fingers share the one pointer: whichever presses while nothing holds it (the
+    // mouse, or one finger) holds it until released, and the others are ignored meanwhile.
+
+    // Left mouse button and motion, in window points. Motion with nothing held moves the pointer.
     void MouseDown(float x, float y);
     void MouseUp(float x, float y);
     void MouseMove(float x, float y);
 
-    // Touch, normalised to 0..1 over the window. The first finger down while none is held is the
-    // primary pointer; other fingers are ignored until it lifts.
+    // Touch, normalised to 0..1 over the window.
     void FingerDown(int64_t finger, float x, float y);
     void FingerUp(int64_t finger, float x, float y);
     void FingerMove(int64_t finger, float x, float y);
+
+    // Lets go of the held pointer where it was last and forgets it: for when the window loses the
+    // focus or the app goes to the background, after which its own release may never come.
+    void Release();
 
     // Engine pixels of a point given in window points or in normalised window coordinates.
     Vec2 FromWindowPoint(float x, float y) const;
@@ -38,7 +43,14 @@ private:
     InputState& m_Input;
     Vec2 m_WindowSize{1.0f};
     Vec2 m_DrawableSize{1.0f};
-    std::optional<int64_t> m_PrimaryFinger;
+    enum class Holder { None, Mouse, Finger };
+
+    void Press(Holder holder, int64_t finger, const Vec2& position);
+    void Move(const Vec2& position);
+
+    Holder m_Holder = Holder::None;
+    int64_t m_Finger = 0;  // the finger that holds the pointer
+    Vec2 m_Last{0.0f};     // the held pointer's last position, engine pixels
 };
 
 }  // namespace ym

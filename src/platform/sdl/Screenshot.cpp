@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cstring>
 
+#include "platform/sdl/GlErrors.h"
 #include "platform/services/Log.h"
 
 namespace ym {
@@ -18,6 +19,8 @@ void Screenshot::Capture(int width, int height) {
     m_Width = width;
     m_Height = height;
     m_Pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    // An error left earlier in the frame is not the read's.
+    ClearGlErrors();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     // RGBA rows are always 4-byte aligned, so the default pack alignment fits.
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, m_Pixels.data());

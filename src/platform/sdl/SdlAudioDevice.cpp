@@ -38,8 +38,11 @@ bool SdlAudioDevice::Open() {
     if (!opened) {
         // No sound card: the dummy driver keeps the mixer (and every sound the game plays) working.
         Log::Info("audio: no device (" + error + "); trying the dummy driver");
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        // Over SDL_AUDIODRIVER too, so that naming a driver that fails still ends on the dummy one;
+        // the next open asks for the real drivers (or the one named) again.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         opened = TryOpen(error);
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     }
     if (!opened) {
         Log::Info("audio: running silent (" + error + ")");

@@ -127,6 +127,7 @@ void SdlHost::Close() {
     if (m_SdlStarted)
         SDL_Quit();
     m_SdlStarted = false;
+    m_InBackground = false;
 }
 
 void SdlHost::Attach(Engine& engine) {
@@ -134,6 +135,9 @@ void SdlHost::Attach(Engine& engine) {
         return;
     Detach();
     m_Engine = &engine;
+    m_EngineThread = SDL_ThreadID();
+    m_PausedAtFrame = -1;
+    SDL_AddEventWatch(&SdlHost::WatchEvent, this);
     m_Pointer = std::make_unique<PointerMapper>(engine.input());
     RefreshViewSize(&engine);
     m_Audio.Open();
@@ -145,6 +149,7 @@ void SdlHost::Attach(Engine& engine) {
 void SdlHost::Detach() {
     if (!m_Engine)
         return;
+    SDL_DelEventWatch(&SdlHost::WatchEvent, this);
     if (m_AudioBackendInstalled)
         m_Engine->SetAudio(std::make_unique<RecordingAudioBackend>());
     m_AudioBackendInstalled = false;
@@ -157,9 +162,8 @@ void SdlHost::Detach() {
 }
 
 void SdlHost::InstallAudioBackend(Engine& engine) {
-    // Without a device the engine keeps its recording backend, which plays nothing.
-    if (!m_Audio.isOpen())
-        return;
+    // Even without a device: the mixer backend then does nothing, where the engine's recording one
+    // would keep a record of every sound for as long as the game runs.
     engine.SetAudio(std::make_unique<SdlMixerAudioBackend>(m_Audio));
     m_AudioBackendInstalled = true;
 }
@@ -198,8 +202,27 @@ int64_t SdlHost::Run(int64_t maxFrames) {
     int64_t frames = 0;
     while (!m_QuitRequested) {
         PumpEvents(engine);
-        if (m_QuitRequested)
+        if (m_QuitRequested) {
+            // The window closed: the picture shown went with the swap, and is drawn again to be kept
+            // (but never in the background, where iOS ends an app that draws).
+            FrameRenderer* renderer = engine.renderer();
+            if (m_CaptureFrames && frames > 0 && renderer && !m_InBackground) {
+                renderer->Render();
+                CaptureFrame();
+            }
             break;
+        }
+        if (m_InBackground) {
+            SDL_Event event;
+            if (SDL_WaitEvent(&event)) {
+                HandleEvent(event, engine);
+            } else {
+                SDL_Delay(100);  // SDL cannot wait: no spinning in the background all the same
+            }
+            // The time away is no time of the game's.
+            previous = SDL_GetPerformanceCounter();
+            continue;
+        }
         const uint64_t start = SDL_GetPerformanceCounter();
         const float measured = static_cast<float>(static_cast<double>(start - previous) / frequency);
         const float dt = m_FixedTimeStep > 0.0f ? m_FixedTimeStep : measured;
@@ -207,24 +230,40 @@ int64_t SdlHost::Run(int64_t maxFrames) {
         RefreshViewSize(&engine);
         engine.Step(dt);
         ++frames;
-        const bool last = maxFrames > 0 && frames >= maxFrames;
-        // With a known last frame only that one is read back; otherwise every frame may be the last.
-        if (m_CaptureFrames && (last || maxFrames <= 0))
-            CaptureFrame();
+        const bool last = m_QuitRequested || (maxFrames > 0 && frames >= maxFrames);
+        if (m_CaptureFrames && last) CaptureFrame();
         SwapBuffers();
         if (last)
             break;
         WaitForTargetFrameRate(engine, start);
     }
     // The window closes or the run ends: the last moment to save.
-    engine.applicationPausing.Invoke();
+    RaisePausing(engine);
     return frames;
 }
 
 void SdlHost::PumpEvents(Engine& engine) {
     SDL_Event event;
-    while (SDL_PollEvent(&event))
-        HandleEvent(event, engine);
+    // What comes after going to the background is read by the loop's wait, so that no frame runs
+    // in between.
+    while (!m_InBackground && SDL_PollEvent(&event)) HandleEvent(event, engine);
+}
+
+void SdlHost::RaisePausing(Engine& engine) {
+    // Until a frame runs again there is nothing new to save.
+    if (m_PausedAtFrame == engine.time().frameCount) return;
+    m_PausedAtFrame = engine.time().frameCount;
+    engine.applicationPausing.Invoke();
+}
+
+int SdlHost::WatchEvent(void* userdata, SDL_Event* event) {
+    auto* host = static_cast<SdlHost*>(userdata);
+    if (event->type != SDL_APP_WILLENTERBACKGROUND && event->type != SDL_APP_TERMINATING) return 1;
+    // iOS gives no time after these events, so the save cannot wait until the queue is read. Android
+    // may send them from its own thread, where the engine must not be touched: the queued event
+    // saves there, and Android waits for it.
+    if (SDL_ThreadID() == host->m_EngineThread && host->m_Engine) host->RaisePausing(*host->m_Engine);
+    return 1;
 }
 
 void SdlHost::HandleEvent(const SDL_Event& event, Engine& engine) {
@@ -235,14 +274,29 @@ void SdlHost::HandleEvent(const SDL_Event& event, Engine& engine) {
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_TERMINATING:
         case SDL_APP_LOWMEMORY:
-            // A phone may stop the game at any moment from here on: what matters is saved now.
-            engine.applicationPausing.Invoke();
+            // A phone may stop the game at any moment from here on: what matters is saved now, unless
+            // the event watch has already.
+            RaisePausing(engine);
+            break;
+        case SDL_APP_DIDENTERBACKGROUND:
+            m_InBackground = true;
+            // A finger held now may lift while the game sees nothing of it.
+            m_Pointer->Release();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            m_InBackground = false;
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            // SDL has made a new context and made it current; the old one and its objects are gone.
+            if (SDL_GLContext current = SDL_GL_GetCurrentContext()) m_Context = current;
+            if (m_ContextReset) m_ContextReset();
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE)
                 m_QuitRequested = true;
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 RefreshViewSize(&engine);
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) m_Pointer->Release();
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -299,10 +353,10 @@ void SdlHost::WaitForTargetFrameRate(Engine& engine, uint64_t frameStart) {
         const uint64_t now = SDL_GetPerformanceCounter();
         if (now >= deadline)
             return;
-        // Sleep while more than a millisecond is left, then spin: SDL_Delay may oversleep by one.
-        const uint64_t remainingMs = (deadline - now) * 1000 / frequency;
-        if (remainingMs > 1)
-            SDL_Delay(static_cast<Uint32>(remainingMs - 1));
+        // Whole milliseconds are slept while two or more are left, down to at most one; only that
+        // last one is spun, as SDL_Delay may oversleep by a fraction of one.
+        const uint64_t remainingUs = (deadline - now) * 1000000 / frequency;
+        if (remainingUs >= 2000) SDL_Delay(static_cast<Uint32>((remainingUs - 1) / 1000));
     }
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/sdl/PointerMapper.h"
 #include "platform/sdl/Screenshot.h"
@@ -48,7 +51,8 @@ public:
     const std::string& error() const { return m_Error; }
 
     // Connects an engine: its screen follows the drawable, the window's input goes to it, the audio
-    // device is opened with the SDL_mixer backend installed over it, and the SDL vibrator installed.
+    // device is opened with the SDL_mixer backend installed over it (silent when no device opens),
+    // and the SDL vibrator installed.
     void Attach(Engine& engine);
     // Hands the engine back silent recording audio and vibrator backends, so that nothing it holds
     // refers to the devices any more.
@@ -61,13 +65,18 @@ public:
     // Ends the loop after the current frame.
     void RequestQuit() { m_QuitRequested = true; }
     bool quitRequested() const { return m_QuitRequested; }
+    // Between SDL's did-enter-background and did-enter-foreground events: no frame is stepped or
+    // drawn then (iOS ends an app that draws in the background), and the loop waits for events.
+    bool inBackground() const { return m_InBackground; }
 
     // Steps every frame by this many seconds instead of the time the clock measured (0, the default:
     // the clock), so that a run of N frames always reaches the same moment of the game.
     void setFixedTimeStep(float seconds) { m_FixedTimeStep = seconds > 0.0f ? seconds : 0.0f; }
     float fixedTimeStep() const { return m_FixedTimeStep; }
 
-    // Keeps a copy of the last frame shown (taken before the swap), for screenshots.
+    // Keeps a copy of the last frame a run shows, for screenshots. Only that frame is read back
+    // (before its swap): the one that reaches the run's frame count or asks to quit; when the window
+    // closes after a frame was shown, that frame is drawn again (nothing has moved since) and read.
     void setCaptureFrames(bool capture) { m_CaptureFrames = capture; }
     const Screenshot& lastFrame() const { return m_LastFrame; }
 
@@ -76,6 +85,11 @@ public:
     int drawableHeight() const { return m_DrawableHeight; }
     // Multisample count the context got (0: none).
     int samples() const { return m_Samples; }
+    // The GL context in use (an SDL_GLContext). It changes when the system recreates it.
+    void* context() const { return m_Context; }
+    // Called when the system has replaced the GL context (Android, on coming back from the
+    // background): every GL object made before is gone, and whoever holds some makes them again.
+    void setContextResetHandler(std::function<void()> handler) { m_ContextReset = std::move(handler); }
     SdlAudioDevice& audio() { return m_Audio; }
 
     // Updates the drawable size and, when an engine is given, its screen.
@@ -88,6 +102,10 @@ private:
     bool CreateWindowAndContext(const Options& options);
     void InstallAudioBackend(Engine& engine);
     void HandleEvent(const SDL_Event& event, Engine& engine);
+    // Sees events as they are sent, before the queue is read.
+    static int WatchEvent(void* host, SDL_Event* event);
+    // Raises the engine's pausing, once for the state of one frame.
+    void RaisePausing(Engine& engine);
     void PumpEvents(Engine& engine);
     void WaitForTargetFrameRate(Engine& engine, uint64_t frameStart);
 
@@ -96,9 +114,13 @@ private:
     bool m_SdlStarted = false;
     SdlAudioDevice m_Audio;
     Engine* m_Engine = nullptr;
+    unsigned long m_EngineThread = 0;  // SDL_threadID of the thread that attached the engine
+    int64_t m_PausedAtFrame = -1;      // the engine's frame count when pausing was last raised
+    std::atomic<bool> m_InBackground = false;
     bool m_AudioBackendInstalled = false;
     bool m_VibratorInstalled = false;
     std::unique_ptr<PointerMapper> m_Pointer;
+    std::function<void()> m_ContextReset;
     Screenshot m_LastFrame;
     std::string m_Error;
     int m_DrawableWidth = 0;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/GlErrors.h"
 #include "platform/services/Log.h"
 
 namespace ym {
@@ -14,7 +15,10 @@ namespace ym {
 namespace {
 
 constexpr int kMaxPixelSize = 400;
+// Labels are kept within this many pixels a side, and within what the GPU takes: ES 3.0 promises
+// no more than 2048.
 constexpr int kMaxTextureSide = 4096;
+constexpr int kEsTextureSide = 2048;
 
 // Splits at line breaks, and at spaces where a line would grow past `wrapWidth` (0: no wrapping).
 // A word longer than the width gets a line of its own.
@@ -98,7 +102,9 @@ void DrawLine(TTF_Font* font, const std::string& line, int x, int y, int outline
     }
 }
 
-void Upload(TextCache::Image& image, const std::vector<uint8_t>& pixels) {
+// False (said once, with the image released) when the texture cannot be made: out of memory.
+bool Upload(TextCache::Image& image, const std::vector<uint8_t>& pixels) {
+    ClearGlErrors();
     if (image.texture == 0) glGenTextures(1, &image.texture);
     glBindTexture(GL_TEXTURE_2D, image.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -109,6 +115,13 @@ void Upload(TextCache::Image& image, const std::vector<uint8_t>& pixels) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+        Log::Error("text: a " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                   " label could not be uploaded (GL error " + std::to_string(error) + "); it is not drawn");
+        TextCache::Release(image);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -128,6 +141,9 @@ void TextCache::CloseFonts() {
 bool TextCache::Initialise(const std::filesystem::path& regular, const std::filesystem::path& bold) {
     Clear();
     CloseFonts();
+    GLint side = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+    m_MaxTextureSide = std::min(side > 0 ? side : kEsTextureSide, kMaxTextureSide);
     if (!m_TtfStarted) {
         if (TTF_Init() != 0) {
             Log::Error(std::string("text: SDL_ttf could not start: ") + TTF_GetError());
@@ -219,7 +235,8 @@ bool TextCache::Render(const Request& r, Image& out) {
         height = lines.empty() ? 0 : static_cast<int>(lines.size() - 1) * lineSkip + TTF_FontHeight(font);
         const bool fits = r.boxWidth <= 0 || r.boxHeight <= 0 ||
                           (width + 2 * outline <= r.boxWidth && height + 2 * outline <= r.boxHeight);
-        const bool tooLarge = width + 2 * outline > kMaxTextureSide || height + 2 * outline > kMaxTextureSide;
+        const bool tooLarge =
+            width + 2 * outline > m_MaxTextureSide || height + 2 * outline > m_MaxTextureSide;
         if ((!r.shrinkToFit || fits || size <= minSize) && !(tooLarge && size > 1)) break;
         size = std::max(tooLarge ? 1 : minSize,
                         std::min(size - 1, static_cast<int>(static_cast<float>(size) * 0.92f)));
@@ -231,8 +248,8 @@ bool TextCache::Render(const Request& r, Image& out) {
         out.pixelSize = size;
         return true;
     }
-    out.width = std::min(width + 2 * outline, kMaxTextureSide);
-    out.height = std::min(height + 2 * outline, kMaxTextureSide);
+    out.width = std::min(width + 2 * outline, m_MaxTextureSide);
+    out.height = std::min(height + 2 * outline, m_MaxTextureSide);
     m_Pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 2, 0);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         int x = outline;
@@ -241,8 +258,7 @@ bool TextCache::Render(const Request& r, Image& out) {
         const int y = outline + static_cast<int>(i) * lineSkip;
         DrawLine(font, lines[i], x, y, outline, m_Pixels, out.width, out.height);
     }
-    Upload(out, m_Pixels);
-    return true;
+    return Upload(out, m_Pixels);
 }
 
 bool TextCache::MakeStrip(std::string_view glyphs, bool bold, int pixelSize, int outline, Strip& out) {
@@ -273,9 +289,8 @@ bool TextCache::MakeStrip(std::string_view glyphs, bool bold, int pixelSize, int
     for (std::size_t i = 0; i < glyphs.size(); ++i)
         DrawLine(font, std::string(1, glyphs[i]), out.cellStart[i] + outline, outline, outline, m_Pixels,
                  out.image.width, out.image.height);
-    Upload(out.image, m_Pixels);
     ++m_Renders;
-    return true;
+    return Upload(out.image, m_Pixels);
 }
 
 void TextCache::EndFrame() {

@@ -60,8 +60,9 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // Opens the two weights (again, if open: labels are drawn anew). Logs and returns false when a
-    // font cannot be read; text is not drawn then.
+    // Opens the two weights (again, if open: labels are drawn anew) and reads the GPU's texture size
+    // limit, which labels are shrunk to fit. Logs and returns false when a font cannot be read; text
+    // is not drawn then.
     bool Initialise(const std::filesystem::path& regular, const std::filesystem::path& bold);
     bool ready() const { return m_Regular && m_Bold; }
 
@@ -101,6 +102,7 @@ private:
     std::vector<uint8_t> m_Pixels;
     uint64_t m_Frame = 0;
     uint64_t m_Renders = 0;
+    int m_MaxTextureSide = 2048;  // pixels a side a label may take, set from the GPU's limit
     Image m_Empty;
 };
 

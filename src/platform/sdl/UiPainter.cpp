@@ -53,6 +53,7 @@ int UiPainter::IconId(std::string_view sprite) {
 }
 
 bool UiPainter::Initialise() {
+    Release();
     if (!m_Shape.Build("ui shape", shaders::kUiVertex, shaders::kUiShapeFragment)) return false;
     if (!m_Text.Build("ui text", shaders::kUiVertex, shaders::kTextFragment)) return false;
     const GLuint s = m_Shape.id();

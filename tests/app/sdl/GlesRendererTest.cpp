@@ -1,12 +1,15 @@
 #include "platform/sdl/GlesRenderer.h"
 
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "RenderScene.h"
 #include "WindowFixture.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Text.h"
 
 namespace ym {
 namespace {
@@ -141,6 +144,98 @@ TEST_F(GlesRendererTest, FollowsTheMainCameraFromFrameToFrame) {
     Destroy(&camera->sceneObject());
     Step();  // the camera goes at the end of this frame
     EXPECT_EQ(RenderFrame(), test::Rgba8(GlesRenderer::kDefaultBackground));
+}
+
+// The GL objects alive in the current context, by kind. Names are handed out as small numbers, so
+// counting the live ones among the first few thousand finds them all.
+struct GlObjects {
+    int buffers = 0;
+    int vertexArrays = 0;
+    int textures = 0;
+    int programs = 0;
+    int framebuffers = 0;
+    bool operator==(const GlObjects&) const = default;
+};
+
+GlObjects CountGlObjects() {
+    GlObjects count;
+    for (GLuint name = 1; name <= 16384; ++name) {
+        count.buffers += glIsBuffer(name) ? 1 : 0;
+        count.vertexArrays += glIsVertexArray(name) ? 1 : 0;
+        count.textures += glIsTexture(name) ? 1 : 0;
+        count.programs += glIsProgram(name) ? 1 : 0;
+        count.framebuffers += glIsFramebuffer(name) ? 1 : 0;
+    }
+    return count;
+}
+
+std::ostream& operator<<(std::ostream& out, const GlObjects& c) {
+    return out << c.buffers << " buffers, " << c.vertexArrays << " vertex arrays, " << c.textures
+               << " textures, " << c.programs << " programs, " << c.framebuffers << " framebuffers";
+}
+
+class GlesRendererRestartTest : public test::RenderTest {};
+
+TEST_F(GlesRendererRestartTest, InitialisingAgainLeaksNothingAndDrawsTheSameFrame) {
+    BuildStage();
+    camera->setClearFlags(Camera::ClearFlags::Skybox);  // the sky's own vertex array too
+    test::AddModel("Box", test::BoxMesh(Vec3(1.0f), Vec3(0.0f, 0.5f, 0.0f)), {0.9f, 0.1f, 0.1f, 1.0f},
+                   Vec3(0.0f));
+    SceneObject* holder = SceneObject::Create("Label");
+    holder->setPosition({0.0f, 2.0f, 0.0f});
+    auto* label = holder->AddComponent<Text>();
+    label->setText("7");
+    label->setFontSize(1.0f);
+    const Screenshot first = Frame();
+    const GlObjects objects = CountGlObjects();
+    ASSERT_GT(objects.vertexArrays, 0);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(renderer.Initialise());
+        const Screenshot& again = Frame();
+        EXPECT_EQ(test::CountDifferent(first, again, 0), 0) << "after initialising " << i + 2 << " times";
+        EXPECT_EQ(CountGlObjects(), objects) << "after initialising " << i + 2 << " times";
+    }
+}
+
+class GlesRendererErrorTest : public test::RenderTest {
+protected:
+    // A GL error nobody reads, as a stray call elsewhere in a frame may leave.
+    static void StrayError() { glEnable(0xFFFF); }
+};
+
+TEST_F(GlesRendererErrorTest, AStrayGlErrorSpoilsNeitherUploadsNorTheScreenshot) {
+    StrayError();
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_ENUM));
+    BuildStage();
+    sun->setShadows(false);
+    const Screenshot empty = Frame();
+    // Left before the box is first uploaded, before the label is, and before the picture is read.
+    test::AddModel("Box", test::BoxMesh(Vec3(1.0f), Vec3(0.0f, 0.5f, 0.0f)), {0.9f, 0.1f, 0.1f, 1.0f},
+                   Vec3(0.0f));
+    StrayError();
+    Step();
+    SceneObject* holder = SceneObject::Create("Label");
+    holder->setPosition({0.0f, 2.5f, 0.0f});
+    auto* label = holder->AddComponent<Text>();
+    label->setText("5");
+    label->setFontSize(1.5f);
+    StrayError();
+    Step();
+    StrayError();
+    host().CaptureFrame();
+    const Screenshot& frame = host().lastFrame();
+    ASSERT_FALSE(frame.empty()) << "the stray error discarded the picture";
+    const uint32_t top = PixelAt(frame, PixelOf({0.0f, 1.0f, 0.0f}));
+    EXPECT_GT(test::Red(top), 2 * test::Green(top)) << "the box is not drawn";
+    EXPECT_EQ(renderer.stats().labels, 1);
+    const Vec2 centre = PixelOf(holder->position());
+    int changed = 0;
+    for (int y = static_cast<int>(centre.y) - 12; y <= static_cast<int>(centre.y) + 12; ++y)
+        for (int x = static_cast<int>(centre.x) - 12; x <= static_cast<int>(centre.x) + 12; ++x)
+            if (test::ChannelDistance(empty.PixelAt(x, y), frame.PixelAt(x, y)) > 30) ++changed;
+    EXPECT_GT(changed, 10) << "the label is not drawn";
+    for (const LogSink::Line& line : engine->log().lines())
+        EXPECT_NE(line.level, LogSink::Level::Error) << line.text;
 }
 
 }  // namespace

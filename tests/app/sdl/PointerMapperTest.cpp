@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/input/Input.h"
 
@@ -107,6 +109,102 @@ TEST_F(PointerMapperTest, MouseMovesThePointerWithoutPressing) {
     EXPECT_FALSE(input.GetPointerDown());
     EXPECT_EQ(input.pointerPosition(), Vec2(10.0f, 180.0f));
 }
+
+// One event (or a release) and what the frame after it sees.
+struct PointerStep {
+    enum class Op { MouseDown, MouseUp, MouseMove, FingerDown, FingerUp, FingerMove, Release };
+    Op op;
+    int64_t finger;
+    Vec2 at;  // window points for the mouse, normalised for fingers
+    bool down, up, held;
+    Vec2 position;  // engine pixels of a 100 x 200 view
+};
+
+struct SourceCase {
+    const char* name;
+    std::vector<PointerStep> steps;
+};
+
+void PrintTo(const SourceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+using Op = PointerStep::Op;
+
+class PointerMapperSourceTest : public PointerMapperTest, public testing::WithParamInterface<SourceCase> {};
+
+TEST_P(PointerMapperSourceTest, OneSourceHoldsThePointerAtATime) {
+    int index = 0;
+    for (const PointerStep& step : GetParam().steps) {
+        switch (step.op) {
+            case Op::MouseDown:
+                mapper.MouseDown(step.at.x, step.at.y);
+                break;
+            case Op::MouseUp:
+                mapper.MouseUp(step.at.x, step.at.y);
+                break;
+            case Op::MouseMove:
+                mapper.MouseMove(step.at.x, step.at.y);
+                break;
+            case Op::FingerDown:
+                mapper.FingerDown(step.finger, step.at.x, step.at.y);
+                break;
+            case Op::FingerUp:
+                mapper.FingerUp(step.finger, step.at.x, step.at.y);
+                break;
+            case Op::FingerMove:
+                mapper.FingerMove(step.finger, step.at.x, step.at.y);
+                break;
+            case Op::Release:
+                mapper.Release();
+                break;
+        }
+        Frame();
+        SCOPED_TRACE("step " + std::to_string(index++));
+        EXPECT_EQ(input.GetPointerDown(), step.down);
+        EXPECT_EQ(input.GetPointerUp(), step.up);
+        EXPECT_EQ(input.GetPointer(), step.held);
+        EXPECT_EQ(input.pointerPosition(), step.position);
+    }
+}
+
+// Mouse points (19.5, 39.5) and (49.5, 99.5) land on the pixels (20, 160) and (50, 100), as do the
+// touches (0.2, 0.2) and (0.5, 0.5); the touch (0.75, 0.75) lands on (75, 50).
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, PointerMapperSourceTest,
+    testing::Values(SourceCase{"TheMouseIsIgnoredWhileAFingerHolds",
+                               {{Op::FingerDown, 1, {0.2f, 0.2f}, true, false, true, {20, 160}},
+                                {Op::MouseDown, 0, {49.5f, 99.5f}, false, false, true, {20, 160}},
+                                {Op::MouseMove, 0, {49.5f, 99.5f}, false, false, true, {20, 160}},
+                                {Op::MouseUp, 0, {49.5f, 99.5f}, false, false, true, {20, 160}},
+                                {Op::FingerUp, 1, {0.5f, 0.5f}, false, true, false, {50, 100}}}},
+                    SourceCase{"FingersAreIgnoredWhileTheMouseHolds",
+                               {{Op::MouseDown, 0, {19.5f, 39.5f}, true, false, true, {20, 160}},
+                                {Op::FingerDown, 1, {0.75f, 0.75f}, false, false, true, {20, 160}},
+                                {Op::FingerMove, 1, {0.5f, 0.5f}, false, false, true, {20, 160}},
+                                {Op::FingerUp, 1, {0.5f, 0.5f}, false, false, true, {20, 160}},
+                                {Op::MouseUp, 0, {49.5f, 99.5f}, false, true, false, {50, 100}}}},
+                    SourceCase{"AReleasedFingerLetsGoWhereItWasAndItsLateUpIsNobodys",
+                               {{Op::FingerDown, 1, {0.2f, 0.2f}, true, false, true, {20, 160}},
+                                {Op::FingerMove, 1, {0.5f, 0.5f}, false, false, true, {50, 100}},
+                                {Op::Release, 0, {}, false, true, false, {50, 100}},
+                                {Op::FingerUp, 1, {0.75f, 0.75f}, false, false, false, {50, 100}},
+                                {Op::FingerDown, 2, {0.75f, 0.75f}, true, false, true, {75, 50}}}},
+                    // The up that never came: the same finger presses again after the release.
+                    SourceCase{"AFingerWhoseUpWasLostPressesAgainAfterTheRelease",
+                               {{Op::FingerDown, 0, {0.2f, 0.2f}, true, false, true, {20, 160}},
+                                {Op::Release, 0, {}, false, true, false, {20, 160}},
+                                {Op::FingerDown, 0, {0.5f, 0.5f}, true, false, true, {50, 100}},
+                                {Op::FingerUp, 0, {0.5f, 0.5f}, false, true, false, {50, 100}}}},
+                    SourceCase{"AReleasedMouseIsForgottenAndAFingerMayPress",
+                               {{Op::MouseDown, 0, {19.5f, 39.5f}, true, false, true, {20, 160}},
+                                {Op::Release, 0, {}, false, true, false, {20, 160}},
+                                {Op::MouseUp, 0, {49.5f, 99.5f}, false, false, false, {20, 160}},
+                                {Op::FingerDown, 1, {0.5f, 0.5f}, true, false, true, {50, 100}}}},
+                    SourceCase{"ReleasingWithNothingHeldDoesNothing",
+                               {{Op::MouseMove, 0, {19.5f, 39.5f}, false, false, false, {20, 160}},
+                                {Op::Release, 0, {}, false, false, false, {20, 160}}}}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace ym

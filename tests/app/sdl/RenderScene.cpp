@@ -107,4 +107,12 @@ int ChannelDistance(uint32_t a, uint32_t b) {
     return std::max({std::abs(Red(a) - Red(b)), std::abs(Green(a) - Green(b)), std::abs(Blue(a) - Blue(b))});
 }
 
+int CountDifferent(const Screenshot& a, const Screenshot& b, int tolerance) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (ChannelDistance(a.PixelAt(x, y), b.PixelAt(x, y)) > tolerance) ++count;
+    return count;
+}
+
 }  // namespace ym::test

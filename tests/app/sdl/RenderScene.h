@@ -63,5 +63,7 @@ inline int Brightness(uint32_t p) {
 }
 // The largest difference of one channel between two pixels.
 int ChannelDistance(uint32_t a, uint32_t b);
+// Pixels of two frames of one size that differ by more than `tolerance` in some channel.
+int CountDifferent(const Screenshot& a, const Screenshot& b, int tolerance = 4);
 
 }  // namespace ym::test

@@ -26,14 +26,7 @@ bool Bluish(uint32_t p) {
     return test::Blue(p) > 120 && test::Blue(p) > 2 * test::Red(p) && test::Blue(p) > test::Green(p);
 }
 
-// Pixels that differ by more than `tolerance` in some channel.
-int CountDifferent(const Screenshot& a, const Screenshot& b, int tolerance = 4) {
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (test::ChannelDistance(a.PixelAt(x, y), b.PixelAt(x, y)) > tolerance) ++count;
-    return count;
-}
+using test::CountDifferent;
 
 class SceneRenderTest : public test::RenderTest {
 protected:
@@ -282,6 +275,69 @@ TEST_F(SceneRenderTest, OutlinesLayerAddsABandAroundTheSilhouette) {
     box->sceneObject().setLayer(Layers::kDefault);
     EXPECT_EQ(CountDifferent(Frame(), plain, 0), 0);
 }
+
+class SceneOutlineCornerTest : public SceneRenderTest, public testing::WithParamInterface<bool> {};
+
+// A hard-edged box turned so that three of its faces show: pushed out along its faces' own normals,
+// the faces would part at the corners and leave the silhouette bare there, by about the band's
+// width. The band starts at the silhouette, so every silhouette pixel has a band pixel beside it.
+TEST_P(SceneOutlineCornerTest, TheBandFollowsEverySilhouettePixelOfAHardEdgedBox) {
+    if (!GetParam()) {
+        GlesRenderer::Options options;
+        options.stencilOutlines = false;
+        ASSERT_TRUE(renderer.Initialise(options));
+    }
+    BuildStage();
+    sun->setShadows(false);
+    constexpr float kBandWidth = 3.0f;
+    renderer.setOutlineWidth(kBandWidth);
+    // Above the ground, so that the ground hides none of the band below it.
+    MeshRenderer* box = AddBox(kBlue, Vec3(0.0f, 0.8f, 0.0f), Vec3(1.4f));
+    box->sceneObject().setRotation(math::Euler(0.0f, 35.0f, 0.0f));
+    box->sceneObject().SetActive(false);
+    const Screenshot empty = Frame();
+    box->sceneObject().SetActive(true);
+    const Screenshot plain = Frame();
+    box->sceneObject().setLayer(Layers::kOutlines);
+    const Screenshot outlined = Frame();
+    ASSERT_EQ(renderer.stats().outlined, 1);
+
+    const int width = empty.width();
+    const int height = empty.height();
+    auto inObject = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < width && y < height &&
+               test::ChannelDistance(empty.PixelAt(x, y), plain.PixelAt(x, y)) > 4;
+    };
+    std::vector<Vec2> band;
+    std::vector<Vec2> silhouette;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Vec2 p(static_cast<float>(x), static_cast<float>(y));
+            if (!inObject(x, y)) {
+                if (test::ChannelDistance(plain.PixelAt(x, y), outlined.PixelAt(x, y)) > 4) band.push_back(p);
+            } else if (!inObject(x - 1, y) || !inObject(x + 1, y) || !inObject(x, y - 1) ||
+                       !inObject(x, y + 1)) {
+                silhouette.push_back(p);
+            }
+        }
+    ASSERT_GT(silhouette.size(), 150u);
+    int bare = 0;
+    for (const Vec2& s : silhouette) {
+        float nearest = 1e9f;
+        for (const Vec2& b : band) nearest = std::min(nearest, glm::length(b - s));
+        if (nearest > 1.5f) {
+            ++bare;
+            ADD_FAILURE() << "no band beside the silhouette at (" << s.x << ", " << s.y
+                          << "): the nearest is " << nearest << " pixels away";
+            if (bare >= 5) break;
+        }
+    }
+    EXPECT_EQ(bare, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stencil, SceneOutlineCornerTest, testing::Bool(), [](const auto& test) {
+    return std::string(test.param ? "StencilBuffer" : "CullFrontFallback");
+});
 
 TEST_F(SceneRenderTest, ParticleBurstShowsAndGoesWhenItsParticlesDie) {
     BuildStage();

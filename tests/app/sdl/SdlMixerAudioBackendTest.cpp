@@ -13,8 +13,9 @@
 namespace ym {
 namespace {
 
-// Half a second of a quiet tone at the rate the game synthesises its sounds at.
-AudioClipRef Tone(const char* name, float seconds = 0.5f, int rate = 22050) {
+// A quiet tone at the rate the game synthesises its sounds at. The dummy driver mixes in real time,
+// so a sound a test expects to be still playing lasts far longer than any test takes.
+AudioClipRef Tone(const char* name, float seconds = 10.0f, int rate = 22050) {
     std::vector<float> samples(static_cast<std::size_t>(seconds * static_cast<float>(rate)));
     for (std::size_t i = 0; i < samples.size(); ++i)
         samples[i] = 0.2f * std::sin(static_cast<float>(i) * 0.05f);
@@ -46,7 +47,7 @@ protected:
 
 TEST_F(SdlMixerAudioBackendTest, PlaysLoopsLaysOneShotsOverAndStopsThemAll) {
     const AudioClipRef hum = Tone("hum");
-    const AudioClipRef click = Tone("click", 0.3f);
+    const AudioClipRef click = Tone("click");
     backend->Play(source, hum, 0.8f, true);
     EXPECT_TRUE(backend->IsPlaying(source));
     backend->PlayOneShot(source, click, 0.5f);
@@ -89,7 +90,7 @@ TEST_F(SdlMixerAudioBackendTest, EachClipIsConvertedOnceToTheDevicesFormat) {
 
 TEST_F(SdlMixerAudioBackendTest, OneShotsBeyondTheChannelsGiveWayButNotTheMainSounds) {
     backend->Play(source, Tone("engine"), 1.0f, true);
-    const AudioClipRef pop = Tone("pop", 2.0f);
+    const AudioClipRef pop = Tone("pop");
     for (int i = 0; i < SdlMixerAudioBackend::kChannels + 8; ++i) backend->PlayOneShot(other, pop, 1.0f);
     EXPECT_TRUE(backend->IsPlaying(source));
     EXPECT_EQ(backend->ChannelsOf(other), SdlMixerAudioBackend::kChannels - 1);
