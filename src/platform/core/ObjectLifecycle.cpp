@@ -152,7 +152,34 @@ void ObjectLifecycle::RunDestroyHooks(const std::vector<Component*>& dying) {
         if (c->m_Created) c->OnDestroy();
 }
 
+void ObjectLifecycle::RetireTrees(const std::vector<SceneObject*>& roots, std::vector<Component*>& lone) {
+    std::vector<Component*> dying;
+    for (SceneObject* o : roots) CollectForDestroy(*o, dying);
+    // A component on a dying object goes with its object.
+    std::erase_if(lone, [](Component* c) { return c->sceneObject().m_DestroyRequested; });
+    dying.insert(dying.end(), lone.begin(), lone.end());
+    // A hook may create objects under a dying tree or move some there; they are deleted with the tree,
+    // so the trees are collected again after the hooks until nothing new turns up. Hooks that keep making
+    // more would never end: past a bound, what they made is forgotten without its hooks.
+    constexpr int kMaxHookPasses = 64;
+    for (int pass = 0; !dying.empty(); ++pass) {
+        if (pass < kMaxHookPasses) RunDestroyHooks(dying);
+        for (Component* c : dying) ForgetComponent(c);
+        dying.clear();
+        for (SceneObject* o : roots) CollectForDestroy(*o, dying);
+    }
+    Compact();
+}
+
 void ObjectLifecycle::FlushDestroys() {
+    // An object whose ancestor dies too is deleted with that ancestor.
+    auto dropNested = [](std::vector<SceneObject*>& roots) {
+        std::erase_if(roots, [&](SceneObject* o) {
+            for (SceneObject* p = o->parent(); p; p = p->parent())
+                if (std::find(roots.begin(), roots.end(), p) != roots.end()) return true;
+            return false;
+        });
+    };
     // OnDestroy hooks may ask for more destructions; they are carried out in the same flush.
     for (int guard = 0; guard < 64 && (!m_DestroyObjects.empty() || !m_DestroyComponents.empty()); ++guard) {
         std::vector<ObjectId> objects;
@@ -160,47 +187,31 @@ void ObjectLifecycle::FlushDestroys() {
         objects.swap(m_DestroyObjects);
         components.swap(m_DestroyComponents);
 
-        std::vector<Component*> dying;
         std::vector<SceneObject*> roots;
-        for (ObjectId id : objects) {
-            auto* o = static_cast<SceneObject*>(Object::Resolve(id));
-            if (!o) continue;
-            roots.push_back(o);
-        }
-        // An object whose ancestor dies too is deleted with that ancestor.
-        std::erase_if(roots, [&](SceneObject* o) {
-            for (SceneObject* p = o->parent(); p; p = p->parent())
-                if (std::find(roots.begin(), roots.end(), p) != roots.end()) return true;
-            return false;
-        });
-        for (SceneObject* o : roots) CollectForDestroy(*o, dying);
+        for (ObjectId id : objects)
+            if (auto* o = static_cast<SceneObject*>(Object::Resolve(id))) roots.push_back(o);
+        dropNested(roots);
         std::vector<Component*> lone;
-        for (ObjectId id : components) {
-            auto* c = static_cast<Component*>(Object::Resolve(id));
-            if (!c || c->sceneObject().m_DestroyRequested) continue;
-            lone.push_back(c);
-            dying.push_back(c);
-        }
+        for (ObjectId id : components)
+            if (auto* c = static_cast<Component*>(Object::Resolve(id))) lone.push_back(c);
 
-        RunDestroyHooks(dying);
-        for (Component* c : dying) ForgetComponent(c);
-        Compact();
+        RetireTrees(roots, lone);
 
+        // Lone components first: a hook may have moved their object into a dying tree.
+        for (Component* c : lone) c->sceneObject().RemoveComponent(c).reset();
+        // A hook may also have moved one dying root under another.
+        dropNested(roots);
         for (SceneObject* o : roots) {
             std::unique_ptr<SceneObject> owned = o->Detach();
             owned.reset();
         }
-        for (Component* c : lone) c->sceneObject().RemoveComponent(c).reset();
     }
 }
 
 void ObjectLifecycle::DestroyNow(std::unique_ptr<SceneObject> object) {
     if (!object) return;
-    std::vector<Component*> dying;
-    CollectForDestroy(*object, dying);
-    RunDestroyHooks(dying);
-    for (Component* c : dying) ForgetComponent(c);
-    Compact();
+    std::vector<Component*> lone;
+    RetireTrees({object.get()}, lone);
     object.reset();
 }
 

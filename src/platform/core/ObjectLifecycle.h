@@ -51,6 +51,9 @@ private:
     void CreateNow(Component* c);
     void CollectForDestroy(SceneObject& object, std::vector<Component*>& out);
     void RunDestroyHooks(const std::vector<Component*>& dying);
+    // Runs the destruction hooks of every component in the trees and of the `lone` components (dropping
+    // those whose object dies anyway), and forgets them all.
+    void RetireTrees(const std::vector<SceneObject*>& roots, std::vector<Component*>& lone);
     void ForgetComponent(Component* c);
     void Compact();
 

@@ -275,7 +275,10 @@ bool Component::isDestroying() const { return m_DestroyRequested || m_Object->is
 
 // --- Scene ---
 
-Scene::~Scene() = default;
+Scene::~Scene() {
+    // Objects freed here would skip their destruction hooks and stay known to the engine.
+    assert(m_Roots.empty() && "a scene is unloaded before it is deleted");
+}
 
 std::vector<SceneObject*> Scene::GetRootObjects() const {
     std::vector<SceneObject*> out;
