@@ -110,17 +110,20 @@ void ObjectLifecycle::RunLateUpdates() {
 void ObjectLifecycle::RequestDestroy(SceneObject& object) {
     if (object.m_DestroyRequested) return;
     object.m_DestroyRequested = true;
+    object.MarkDestroying();
     m_DestroyObjects.push_back(object.id());
 }
 
 void ObjectLifecycle::RequestDestroy(Component& component) {
-    if (component.isDestroying()) return;
+    // Asked for even when its object is dying: the object may yet be moved out from under a dying parent.
+    if (component.m_DestroyRequested) return;
     component.m_DestroyRequested = true;
     m_DestroyComponents.push_back(component.id());
 }
 
 void ObjectLifecycle::CollectForDestroy(SceneObject& object, std::vector<Component*>& out) {
     object.m_DestroyRequested = true;
+    object.m_Destroying = true;
     for (auto& c : object.m_Components) {
         if (c->m_Serial == 0) continue;  // already collected
         c->m_DestroyRequested = true;
