@@ -190,6 +190,9 @@ TEST_F(DyingParentMoveTest, WhatIsMovedOrMadeUnderADyingParentDiesAndWhatIsMoved
     g_Log.clear();
 
     Destroy(parent);
+    // Asked for while its object was dying with the parent: the request holds once the object is saved.
+    const Ref<LateProbe> unwanted(saved->AddComponent<LateProbe>());
+    Destroy(unwanted.get());
     saved->SetParent(nullptr);
     doomed->SetParent(parent);
     SceneObject* late = SceneObject::Create("late", parent);
@@ -202,6 +205,7 @@ TEST_F(DyingParentMoveTest, WhatIsMovedOrMadeUnderADyingParentDiesAndWhatIsMoved
     Step();
     EXPECT_EQ(g_Log, Log{"saved:update"});
     EXPECT_TRUE(savedRef);
+    EXPECT_FALSE(unwanted);
     EXPECT_FALSE(doomedRef);
     EXPECT_FALSE(belowRef);
 }
