@@ -162,13 +162,20 @@ bool RoutineScheduler::Ready(const RoutineTask& task) const {
     }
 }
 
+bool RoutineScheduler::OwnerDestroying(const RoutineTask& task) {
+    // Its owner gets no more callbacks; the routine waits on and is cancelled with it (or goes on
+    // should the owner's object be moved out from under a dying parent).
+    const auto* owner = static_cast<const Component*>(Object::Resolve(task.owner));
+    return owner && owner->isDestroying();
+}
+
 void RoutineScheduler::ResumePhysicsWaiters() {
     if (m_PhysicsWaiters.empty()) return;
     ++m_PassDepth;
     m_Snapshot.swap(m_PhysicsWaiters);
     for (RoutineTask* task : m_Snapshot) {
         if (task->dead) continue;
-        if (task->lastResumeFrame != m_Time.frameCount) {
+        if (task->lastResumeFrame != m_Time.frameCount && !OwnerDestroying(*task)) {
             Resume(task);
         } else {
             m_PhysicsWaiters.push_back(task);
@@ -185,7 +192,7 @@ void RoutineScheduler::ResumeFrameWaiters() {
     m_Snapshot.swap(m_FrameWaiters);
     for (RoutineTask* task : m_Snapshot) {
         if (task->dead) continue;
-        if (Ready(*task)) {
+        if (Ready(*task) && !OwnerDestroying(*task)) {
             Resume(task);
         } else {
             m_FrameWaiters.push_back(task);

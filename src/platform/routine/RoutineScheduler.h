@@ -50,6 +50,7 @@ private:
     void Kill(RoutineTask* task);
     void Reap();
     bool Ready(const RoutineTask& task) const;
+    static bool OwnerDestroying(const RoutineTask& task);
 
     const TimeState& m_Time;
     std::vector<std::unique_ptr<RoutineTask>> m_Tasks;

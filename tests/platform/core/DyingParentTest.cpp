@@ -39,6 +39,16 @@ public:
         Note(sceneObject(), "enter " + other.sceneObject().name());
     }
 };
+class RoutineProbe : public Component {
+public:
+    void OnStart() override { StartRoutine(EveryFrame()); }
+    Routine EveryFrame() {
+        for (;;) {
+            co_await NextFrame();
+            Note(sceneObject(), "routine");
+        }
+    }
+};
 class EventProbe : public Component {
 public:
     void OnProbeEvent() { Note(sceneObject(), "event"); }
@@ -91,6 +101,11 @@ struct Case {
 const Case kCases[] = {
     {"Update", Moment::Update, [](World& w) { w.child->AddComponent<UpdateProbe>(); }, {"child:update"}, {}},
     {"LateUpdate", Moment::Update, [](World& w) { w.child->AddComponent<LateProbe>(); }, {"child:late"}, {}},
+    {"Routine",
+     Moment::Update,
+     [](World& w) { w.child->AddComponent<RoutineProbe>(); },
+     {"child:routine"},
+     {}},
     {"RayPick",
      Moment::Update,
      [](World& w) {
