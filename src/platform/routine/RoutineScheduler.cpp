@@ -62,6 +62,8 @@ void RoutineScheduler::File(RoutineTask* task) {
     task->waitFrame = m_Time.frameCount;
     switch (task->wait.kind) {
         case WaitRequest::Kind::PhysicsStep:
+            // Filed during a step (from a trigger callback), it waits for the step after that one.
+            task->waitStep = m_PhysicsSteps + (m_Time.inPhysicsStep ? 1 : 0);
             m_PhysicsWaiters.push_back(task);
             break;
         case WaitRequest::Kind::Seconds:
@@ -170,12 +172,14 @@ bool RoutineScheduler::OwnerDestroying(const RoutineTask& task) {
 }
 
 void RoutineScheduler::ResumePhysicsWaiters() {
+    ++m_PhysicsSteps;
     if (m_PhysicsWaiters.empty()) return;
     ++m_PassDepth;
     m_Snapshot.swap(m_PhysicsWaiters);
     for (RoutineTask* task : m_Snapshot) {
         if (task->dead) continue;
-        if (task->lastResumeFrame != m_Time.frameCount && !OwnerDestroying(*task)) {
+        if (task->waitStep < m_PhysicsSteps && task->lastResumeFrame != m_Time.frameCount &&
+            !OwnerDestroying(*task)) {
             Resume(task);
         } else {
             m_PhysicsWaiters.push_back(task);

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "support/EngineFixture.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/routine/Routine.h"
+#include "support/EngineFixture.h"
 
 namespace ym {
 namespace {
@@ -132,6 +134,37 @@ TEST_F(RoutineTest, StoppedByItsHandle) {
                             [](const std::string& e) { return e.rfind("frames", 0) == 0; }),
               0);
 }
+
+// On a falling box: when it enters a trigger, starts a routine that waits for the next physics step
+// and notes whether the box fell further meanwhile, that is whether another step ran.
+class FallWatcher : public Component {
+public:
+    void OnTriggerEnter(BoxCollider&) override { StartRoutine(AfterNextStep()); }
+    Routine AfterNextStep() {
+        const float y = sceneObject().position().y;
+        co_await NextPhysicsStep();
+        Mark(sceneObject().position().y < y ? "fell" : "stood");
+    }
+};
+
+class PhysicsStepStartTest : public test::EngineTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(PhysicsStepStartTest, ARoutineStartedInAPhysicsStepWaitsForTheNextStep) {
+    g_Events.clear();
+    SceneObject* zone = SceneObject::Create("zone");
+    zone->setPosition({0, -2, 0});
+    zone->AddComponent<BoxCollider>()->setIsTrigger(true);
+    SceneObject* crate = SceneObject::Create("crate");
+    crate->AddComponent<BoxCollider>()->setSize(Vec3(0.5f));
+    crate->AddComponent<Rigidbody>();
+    crate->AddComponent<FallWatcher>();
+    for (int i = 0; i < 200 && g_Events.empty(); ++i) Step(GetParam());
+    ASSERT_EQ(g_Events.size(), 1u);
+    EXPECT_EQ(g_Events.front().substr(0, 4), "fell") << g_Events.front();
+}
+
+// One, two and five physics steps per frame.
+INSTANTIATE_TEST_SUITE_P(FrameLengths, PhysicsStepStartTest, ::testing::Values(0.02f, 0.04f, 0.1f));
 
 // Waits once, then runs what it was given.
 class Waiter : public Component {
