@@ -83,15 +83,12 @@ void SceneManager::ProcessPendingLoads() {
         std::string error;
         m_Lifecycle.BeginBatch();
         const bool built = it->second(scene, error);
+        // Nothing half-built stays behind, and no hook of it runs: its objects go while their creation
+        // hooks still wait for the batch to close. The scene is left loaded but empty.
+        if (!built) DestroyRoots(scene);
         m_Lifecycle.EndBatch();
         if (previousActive) m_Active = previousActive;
         if (!built) {
-            // Nothing half-built stays behind: the scene is left loaded but empty.
-            while (!scene.m_Roots.empty()) {
-                std::unique_ptr<SceneObject> root = std::move(scene.m_Roots.back());
-                scene.m_Roots.pop_back();
-                m_Lifecycle.DestroyNow(std::move(root));
-            }
             Log::Error("scene \"" + load.name + "\" could not be built: " + error);
             load.operation->Complete(error.empty() ? "builder failed" : error);
             continue;

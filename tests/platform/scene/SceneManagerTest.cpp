@@ -91,6 +91,30 @@ TEST_F(SceneManagerTest, UnknownSceneFailsAndLeavesTheLoadedScenes) {
     EXPECT_EQ(Roots(), (std::vector<std::string>{"One-root"}));
 }
 
+TEST_F(SceneManagerTest, AFailedBuildRunsNoHookOfTheHalfBuiltSceneAndLeavesItEmpty) {
+    engine->scenes().RegisterScene("Broken", [](Scene&, std::string& error) {
+        SceneObject* root = SceneObject::Create("half");
+        root->AddComponent<Witness>();
+        SceneObject::Create("built", root)->AddComponent<Witness>();
+        error = "no siding";
+        return false;
+    });
+    const std::size_t liveBefore = Object::LiveCount();
+    for (LoadSceneMode mode : {LoadSceneMode::Single, LoadSceneMode::Additive}) {
+        auto op = engine->scenes().LoadSceneAsync("Broken", mode);
+        StepFrames(2);
+        EXPECT_TRUE(op->failed());
+        EXPECT_EQ(op->error(), "no siding");
+        EXPECT_TRUE(g_Witnessed.empty()) << g_Witnessed.front();
+        EXPECT_TRUE(FindAll<Witness>(true).empty());
+        EXPECT_EQ(Object::LiveCount(), liveBefore);
+        const std::vector<Scene*> scenes = engine->scenes().loadedScenes();  // keep-alive last
+        const Scene* broken = scenes[scenes.size() - 2];
+        EXPECT_EQ(broken->name(), "Broken") << "left loaded";
+        EXPECT_EQ(broken->rootCount(), 0u) << "but empty";
+    }
+}
+
 TEST_F(SceneManagerTest, ObjectsMadeWhileASceneUnloadsGoWithIt) {
     auto spawn = [](const char* name) { SceneObject::Create(name)->AddComponent<Witness>(); };
     engine->scenes().LoadSceneAsync("One", LoadSceneMode::Single);
