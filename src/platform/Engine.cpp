@@ -40,7 +40,7 @@ Engine::Engine(EngineOptions options)
     m_Scenes = std::make_unique<SceneManager>(*m_Lifecycle);
     m_Physics = std::make_unique<Physics>();
     m_Animation = std::make_unique<AnimationSystem>();
-    m_Particles = std::make_unique<ParticleWorld>();
+    m_Particles = std::make_unique<ParticleWorld>(options.seed);
     m_UI = std::make_unique<UISystem>();
 }
 
