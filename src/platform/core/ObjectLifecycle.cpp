@@ -27,11 +27,10 @@ void ObjectLifecycle::EndBatch() {
     if (--m_BatchDepth > 0) return;
     std::vector<Component*> created;
     created.swap(m_BatchCreated);
-    for (Component* c : created) {
-        const Ref<Component> alive(c);
-        // An earlier OnCreate of the batch may have destroyed it already.
-        if (alive && !c->m_Created && !c->isDestroying() && c->sceneObject().activeInHierarchy()) CreateNow(c);
-    }
+    // Destruction waits for the end of the frame, so every component is still here; an earlier
+    // OnCreate of the batch may have asked for its destruction, though.
+    for (Component* c : created)
+        if (!c->m_Created && !c->isDestroying() && c->sceneObject().activeInHierarchy()) CreateNow(c);
 }
 
 void ObjectLifecycle::OnComponentAdded(Component* c, std::type_index type, bool updates, bool lateUpdates) {
@@ -65,10 +64,9 @@ void ObjectLifecycle::OnActivated(SceneObject& object) {
         m_BatchCreated.insert(m_BatchCreated.end(), pending.begin(), pending.end());
         return;
     }
-    for (Component* c : pending) {
-        const Ref<Component> alive(c);
-        if (alive && !c->m_Created && c->sceneObject().activeInHierarchy()) CreateNow(c);
-    }
+    // As in EndBatch: an earlier OnCreate may have asked for a later component's destruction.
+    for (Component* c : pending)
+        if (!c->m_Created && !c->isDestroying() && c->sceneObject().activeInHierarchy()) CreateNow(c);
 }
 
 void ObjectLifecycle::CreateNow(Component* c) {

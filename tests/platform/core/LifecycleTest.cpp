@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,43 @@ TEST_F(LifecycleTest, DestroyedComponentsLeaveTheIndex) {
     EXPECT_EQ(FindAll<Recorder>().size(), 1u) << "still found until the end of the frame";
     Step();
     EXPECT_TRUE(FindAll<Recorder>().empty());
+}
+
+// At creation, destroys the next component of its object.
+class DestroysItsNeighbour : public Component {
+public:
+    void OnCreate() override { Destroy(sceneObject().GetComponentAt(1)); }
+};
+
+TEST_F(LifecycleTest, AComponentDestroyedByAnEarlierCreationHookIsNeverCreated) {
+    struct Case {
+        const char* name;
+        // Builds "pair" with DestroysItsNeighbour first and a Recorder second, and has them created.
+        std::function<void()> create;
+    };
+    auto build = [](SceneObject* parent) {
+        SceneObject* o = SceneObject::Create("pair", parent);
+        o->AddComponent<DestroysItsNeighbour>();
+        o->AddComponent<Recorder>();
+        return o;
+    };
+    const Case cases[] = {
+        {"spawned from a template", [&] { Instantiate(MakePrefab("pair", build)); }},
+        {"activated",
+         [&] {
+             SceneObject* hidden = SceneObject::Create("hidden");
+             hidden->SetActive(false);
+             build(hidden);
+             hidden->SetActive(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_Calls.clear();
+        c.create();
+        Step();
+        EXPECT_TRUE(g_Calls.empty()) << g_Calls.front();
+    }
 }
 
 TEST_F(LifecycleTest, ChildrenByIndexAndNameAndSiblingOrder) {
