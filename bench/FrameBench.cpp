@@ -90,6 +90,47 @@ void BM_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame);
 
+// A component that never updates: what the event paths below create, activate and destroy.
+class Marker : public Component {};
+
+// The event paths of the lifecycle in a warmed-up engine: a frame that destroys an object (with a
+// child) and a component, an object switched off and on again, and a batch that activates an object.
+// Only the objects made for the next round are made outside the count; the paths allocate nothing.
+void BM_DestroyAndActivate(benchmark::State& state) {
+    Engine engine;
+    BuildScene(engine);
+    SceneObject* toggled = SceneObject::Create("Toggled");
+    SceneObject::Create("Below", toggled)->AddComponent<Marker>();
+    SceneObject* batched = SceneObject::Create("Batched");
+    batched->AddComponent<Marker>();
+    auto makeVictims = [] {
+        SceneObject* victim = SceneObject::Create("Victim");
+        victim->AddComponent<Marker>();
+        SceneObject::Create("Child", victim)->AddComponent<Marker>();
+        SceneObject* keeper = SceneObject::Create("Keeper");
+        return std::pair{victim, keeper->AddComponent<Marker>()};
+    };
+    uint64_t allocations = 0;
+    for (int round = -kWarmUpFrames; round < 0 || state.KeepRunning(); ++round) {
+        const auto [victim, component] = makeVictims();
+        const uint64_t before = bench::AllocationCount();
+        Destroy(victim);
+        Destroy(component);
+        toggled->SetActive(false);
+        toggled->SetActive(true);
+        batched->SetActive(false);
+        engine.lifecycle().BeginBatch();
+        batched->SetActive(true);
+        engine.lifecycle().EndBatch();
+        engine.Step(kFrame);
+        if (round >= 0) allocations += bench::AllocationCount() - before;
+        Destroy(&component->sceneObject());  // the keepers are not measured
+        engine.Step(kFrame);
+    }
+    ReportAllocations(state, allocations, "allocs/round", "destroying and activating");
+}
+BENCHMARK(BM_DestroyAndActivate);
+
 // FindAll into a list the caller keeps: the form per-frame code uses.
 template <class T>
 void BM_FindAllReusing(benchmark::State& state) {

@@ -25,11 +25,12 @@ void ObjectLifecycle::BeginBatch() { ++m_BatchDepth; }
 void ObjectLifecycle::EndBatch() {
     assert(m_BatchDepth > 0);
     if (--m_BatchDepth > 0) return;
-    std::vector<Component*> created;
-    created.swap(m_BatchCreated);
+    // An OnCreate may spawn a template, which ends a batch of its own in here again.
+    ComponentList created(m_ComponentLists);
+    created->swap(m_BatchCreated);
     // Destruction waits for the end of the frame, so every component is still here; an earlier
     // OnCreate of the batch may have asked for its destruction, though.
-    for (Component* c : created)
+    for (Component* c : *created)
         if (!c->m_Created && !c->isDestroying() && c->sceneObject().activeInHierarchy()) CreateNow(c);
 }
 
@@ -50,22 +51,24 @@ void ObjectLifecycle::OnComponentAdded(Component* c, std::type_index type, bool 
 
 void ObjectLifecycle::OnActivated(SceneObject& object) {
     if (!object.activeInHierarchy()) return;
-    std::vector<Component*> pending;
-    std::vector<SceneObject*> stack{&object};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
+    // An OnCreate may switch another object on, which comes in here again.
+    ComponentList pending(m_ComponentLists);
+    ObjectList stack(m_ObjectLists);
+    stack->push_back(&object);
+    while (!stack->empty()) {
+        SceneObject* o = stack->back();
+        stack->pop_back();
         if (!o->activeInHierarchy()) continue;
         for (auto& c : o->m_Components)
-            if (!c->m_Created && !c->isDestroying()) pending.push_back(c.get());
-        for (auto it = o->m_Children.rbegin(); it != o->m_Children.rend(); ++it) stack.push_back(it->get());
+            if (!c->m_Created && !c->isDestroying()) pending->push_back(c.get());
+        for (auto it = o->m_Children.rbegin(); it != o->m_Children.rend(); ++it) stack->push_back(it->get());
     }
     if (m_BatchDepth > 0) {
-        m_BatchCreated.insert(m_BatchCreated.end(), pending.begin(), pending.end());
+        m_BatchCreated.insert(m_BatchCreated.end(), pending->begin(), pending->end());
         return;
     }
     // As in EndBatch: an earlier OnCreate may have asked for a later component's destruction.
-    for (Component* c : pending)
+    for (Component* c : *pending)
         if (!c->m_Created && !c->isDestroying() && c->sceneObject().activeInHierarchy()) CreateNow(c);
 }
 
@@ -154,7 +157,8 @@ void ObjectLifecycle::RunDestroyHooks(const std::vector<Component*>& dying) {
 }
 
 void ObjectLifecycle::RetireTrees(const std::vector<SceneObject*>& roots, std::vector<Component*>& lone) {
-    std::vector<Component*> dying;
+    ComponentList list(m_ComponentLists);
+    std::vector<Component*>& dying = *list;
     for (SceneObject* o : roots) CollectForDestroy(*o, dying);
     // A component on a dying object goes with its object.
     std::erase_if(lone, [](Component* c) { return c->sceneObject().m_DestroyRequested; });
@@ -173,6 +177,9 @@ void ObjectLifecycle::RetireTrees(const std::vector<SceneObject*>& roots, std::v
 }
 
 void ObjectLifecycle::FlushDestroys() {
+    assert(!m_Flushing && "FlushDestroys is not re-entered from a hook");
+    if (m_DestroyObjects.empty() && m_DestroyComponents.empty()) return;
+    m_Flushing = true;
     // An object whose ancestor dies too is deleted with that ancestor.
     auto dropNested = [](std::vector<SceneObject*>& roots) {
         std::erase_if(roots, [&](SceneObject* o) {
@@ -183,18 +190,21 @@ void ObjectLifecycle::FlushDestroys() {
     };
     // OnDestroy hooks may ask for more destructions; they are carried out in the same flush.
     for (int guard = 0; guard < 64 && (!m_DestroyObjects.empty() || !m_DestroyComponents.empty()); ++guard) {
-        std::vector<ObjectId> objects;
-        std::vector<ObjectId> components;
-        objects.swap(m_DestroyObjects);
-        components.swap(m_DestroyComponents);
+        // Swapped, so that both lists keep their capacity: hooks fill the requests anew meanwhile.
+        m_FlushObjects.swap(m_DestroyObjects);
+        m_FlushComponents.swap(m_DestroyComponents);
 
-        std::vector<SceneObject*> roots;
-        for (ObjectId id : objects)
+        ObjectList rootList(m_ObjectLists);
+        std::vector<SceneObject*>& roots = *rootList;
+        for (ObjectId id : m_FlushObjects)
             if (auto* o = static_cast<SceneObject*>(Object::Resolve(id))) roots.push_back(o);
         dropNested(roots);
-        std::vector<Component*> lone;
-        for (ObjectId id : components)
+        ComponentList loneList(m_ComponentLists);
+        std::vector<Component*>& lone = *loneList;
+        for (ObjectId id : m_FlushComponents)
             if (auto* c = static_cast<Component*>(Object::Resolve(id))) lone.push_back(c);
+        m_FlushObjects.clear();
+        m_FlushComponents.clear();
 
         RetireTrees(roots, lone);
 
@@ -207,12 +217,15 @@ void ObjectLifecycle::FlushDestroys() {
             owned.reset();
         }
     }
+    m_Flushing = false;
 }
 
 void ObjectLifecycle::DestroyNow(std::unique_ptr<SceneObject> object) {
     if (!object) return;
-    std::vector<Component*> lone;
-    RetireTrees({object.get()}, lone);
+    ObjectList roots(m_ObjectLists);
+    roots->push_back(object.get());
+    ComponentList lone(m_ComponentLists);
+    RetireTrees(*roots, *lone);
     object.reset();
 }
 

@@ -5,6 +5,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/BufferStack.h"
 #include "platform/core/ComponentIndex.h"
 #include "platform/core/Object.h"
 
@@ -57,6 +58,9 @@ private:
     void ForgetComponent(Component* c);
     void Compact();
 
+    using ComponentList = BufferStack<Component*>::Lease;
+    using ObjectList = BufferStack<SceneObject*>::Lease;
+
     RoutineScheduler& m_Routines;
     ComponentIndex m_Index;
     uint64_t m_Serial = 0;
@@ -68,7 +72,13 @@ private:
     std::vector<Component*> m_Snapshot;  // reused every frame so that the frame allocates nothing
     std::vector<ObjectId> m_DestroyObjects;
     std::vector<ObjectId> m_DestroyComponents;
+    // Reused by the event paths (creation, activation, destruction), so that they allocate nothing.
+    std::vector<ObjectId> m_FlushObjects;
+    std::vector<ObjectId> m_FlushComponents;
+    BufferStack<Component*> m_ComponentLists;
+    BufferStack<SceneObject*> m_ObjectLists;
     bool m_NeedsCompact = false;
+    bool m_Flushing = false;
 };
 
 }  // namespace ym

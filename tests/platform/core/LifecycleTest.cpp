@@ -215,6 +215,55 @@ TEST_F(LifecycleTest, AComponentDestroyedByAnEarlierCreationHookIsNeverCreated) 
     }
 }
 
+// At creation, spawns a template and switches an object on: both come back into the creation paths
+// while those are still working through the outer batch or activation.
+class Nester : public Component {
+public:
+    void OnCreate() override {
+        g_Calls.push_back(sceneObject().name() + ":create");
+        if (!nest) return;
+        Instantiate(MakePrefab("inner", [](SceneObject* parent) {
+            SceneObject* o = SceneObject::Create("spawned", parent);
+            o->AddComponent<Recorder>();
+            SceneObject::Create("spawned-child", o)->AddComponent<Recorder>();
+            return o;
+        }));
+        SceneObject* hidden = SceneObject::Create("hidden");
+        hidden->SetActive(false);
+        SceneObject::Create("switched-on", hidden)->AddComponent<Recorder>();
+        SceneObject::Create("switched-on-too", hidden)->AddComponent<Recorder>();
+        hidden->SetActive(true);
+    }
+    static inline bool nest = false;
+};
+
+TEST_F(LifecycleTest, CreationHooksMayEnterTheCreationPathsAgain) {
+    auto outer = [](SceneObject* parent) {
+        SceneObject* o = SceneObject::Create("first", parent);
+        Nester::nest = true;
+        o->AddComponent<Nester>();
+        SceneObject::Create("second", o)->AddComponent<Recorder>();
+        SceneObject::Create("third", o)->AddComponent<Recorder>();
+        return o;
+    };
+    const std::vector<std::string> expected{
+        "first:create",           "spawned:create", "spawned-child:create", "switched-on:create",
+        "switched-on-too:create", "second:create",  "third:create"};
+    // Through a template's batch, then through an activation.
+    Instantiate(MakePrefab("outer", outer));
+    EXPECT_EQ(g_Calls, expected);
+    g_Calls.clear();
+    SceneObject* off = SceneObject::Create("off");
+    off->SetActive(false);
+    engine->lifecycle().BeginBatch();
+    outer(off);
+    engine->lifecycle().EndBatch();
+    EXPECT_TRUE(g_Calls.empty());
+    off->SetActive(true);
+    EXPECT_EQ(g_Calls, expected);
+    Nester::nest = false;
+}
+
 TEST_F(LifecycleTest, ChildrenByIndexAndNameAndSiblingOrder) {
     SceneObject* root = SceneObject::Create("root");
     SceneObject* x = SceneObject::Create("x", root);
