@@ -40,7 +40,7 @@ Engine::Engine(EngineOptions options)
     m_Scenes = std::make_unique<SceneManager>(*m_Lifecycle);
     m_Physics = std::make_unique<Physics>();
     m_Animation = std::make_unique<AnimationSystem>();
-    m_Particles = std::make_unique<ParticleWorld>();
+    m_Particles = std::make_unique<ParticleWorld>(options.seed);
     m_UI = std::make_unique<UISystem>();
 }
 
@@ -123,9 +123,10 @@ void Engine::DispatchInput() {
     if (!camera) return;
     RaycastHit hit;
     if (!m_Physics->Raycast(camera->ScreenPointToRay(pointer), camera->farClip(), hit)) return;
+    // A tap handler cannot free the target (destruction waits for the end of the frame); it may add
+    // components, which hear the tap too, or doom some, which do not.
     SceneObject& target = hit.collider->sceneObject();
-    const Ref<SceneObject> alive(target);
-    for (std::size_t i = 0; alive && i < target.componentCount(); ++i) {
+    for (std::size_t i = 0; i < target.componentCount(); ++i) {
         Component* c = target.GetComponentAt(i);
         if (c->isActiveAndEnabled() && !c->isDestroying()) c->OnTap();
     }

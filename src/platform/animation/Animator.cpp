@@ -86,8 +86,11 @@ int Animator::TriggerIndex(const std::string& name) {
 }
 
 void Animator::SetTrigger(const std::string& name) {
-    m_TriggerHistory.push_back(name);
-    if (Trace::enabled()) Trace::Record("trigger", sceneObject().name(), name);
+    // Kept for tests and tools only while tracing, so that a long game does not grow it without end.
+    if (Trace::enabled()) {
+        m_TriggerHistory.push_back(name);
+        Trace::Record("trigger", sceneObject().name(), name);
+    }
     m_TriggerSet[static_cast<std::size_t>(TriggerIndex(name))] = 1;
 }
 

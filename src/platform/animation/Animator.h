@@ -28,7 +28,7 @@ public:
     void SetTrigger(const std::string& name);
     void ResetTrigger(const std::string& name);
     bool IsTriggerSet(const std::string& name) const;
-    // Every trigger ever set on this animator, in order.
+    // Every trigger set on this animator while tracing was on (Trace::enabled()), in order.
     const std::vector<std::string>& triggerHistory() const { return m_TriggerHistory; }
 
     // The name of the current state ("" without a controller).

@@ -5,6 +5,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/BufferStack.h"
 #include "platform/core/ComponentIndex.h"
 #include "platform/core/Object.h"
 
@@ -51,8 +52,14 @@ private:
     void CreateNow(Component* c);
     void CollectForDestroy(SceneObject& object, std::vector<Component*>& out);
     void RunDestroyHooks(const std::vector<Component*>& dying);
+    // Runs the destruction hooks of every component in the trees and of the `lone` components (dropping
+    // those whose object dies anyway), and forgets them all.
+    void RetireTrees(const std::vector<SceneObject*>& roots, std::vector<Component*>& lone);
     void ForgetComponent(Component* c);
     void Compact();
+
+    using ComponentList = BufferStack<Component*>::Lease;
+    using ObjectList = BufferStack<SceneObject*>::Lease;
 
     RoutineScheduler& m_Routines;
     ComponentIndex m_Index;
@@ -65,7 +72,13 @@ private:
     std::vector<Component*> m_Snapshot;  // reused every frame so that the frame allocates nothing
     std::vector<ObjectId> m_DestroyObjects;
     std::vector<ObjectId> m_DestroyComponents;
+    // Reused by the event paths (creation, activation, destruction), so that they allocate nothing.
+    std::vector<ObjectId> m_FlushObjects;
+    std::vector<ObjectId> m_FlushComponents;
+    BufferStack<Component*> m_ComponentLists;
+    BufferStack<SceneObject*> m_ObjectLists;
     bool m_NeedsCompact = false;
+    bool m_Flushing = false;
 };
 
 }  // namespace ym

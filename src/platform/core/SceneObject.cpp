@@ -23,6 +23,7 @@ SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
         raw->m_Parent = parent;
         raw->m_Scene = parent->m_Scene;
         raw->m_ActiveInHierarchy = parent->m_ActiveInHierarchy;
+        raw->m_Destroying = parent->m_Destroying;
         parent->m_Children.push_back(std::move(object));
     } else {
         Scene& scene = SceneManager::Current().activeScene();
@@ -43,6 +44,18 @@ void SceneObject::SetActive(bool active) {
 void SceneObject::RefreshActiveInHierarchy() {
     m_ActiveInHierarchy = m_ActiveSelf && (!m_Parent || m_Parent->m_ActiveInHierarchy);
     for (auto& child : m_Children) child->RefreshActiveInHierarchy();
+}
+
+void SceneObject::MarkDestroying() {
+    // A destroying object's subtree is destroying already.
+    if (m_Destroying) return;
+    m_Destroying = true;
+    for (auto& child : m_Children) child->MarkDestroying();
+}
+
+void SceneObject::RefreshDestroying() {
+    m_Destroying = m_DestroyRequested || (m_Parent && m_Parent->m_Destroying);
+    for (auto& child : m_Children) child->RefreshDestroying();
 }
 
 void SceneObject::SetKeepAlive() {
@@ -111,6 +124,8 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         }
     }
     MarkWorldDirty();
+    // Moved under a dying object it dies with it; moved out from under one it lives on.
+    RefreshDestroying();
 
     const bool was = m_ActiveInHierarchy;
     RefreshActiveInHierarchy();
@@ -275,7 +290,10 @@ bool Component::isDestroying() const { return m_DestroyRequested || m_Object->is
 
 // --- Scene ---
 
-Scene::~Scene() = default;
+Scene::~Scene() {
+    // Objects freed here would skip their destruction hooks and stay known to the engine.
+    assert(m_Roots.empty() && "a scene is unloaded before it is deleted");
+}
 
 std::vector<SceneObject*> Scene::GetRootObjects() const {
     std::vector<SceneObject*> out;

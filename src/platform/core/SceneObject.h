@@ -38,7 +38,8 @@ public:
     void SetActive(bool active);
 
     Scene* scene() const { return m_Scene; }
-    bool isDestroying() const { return m_DestroyRequested; }
+    // True from the Destroy request of this object or of an ancestor until it is gone.
+    bool isDestroying() const { return m_Destroying; }
     // Moves this object's root into the keep-alive scene, which survives single-mode scene loads.
     void SetKeepAlive();
 
@@ -118,6 +119,9 @@ private:
     void MarkWorldDirty();
     void UpdateWorld() const;
     void RefreshActiveInHierarchy();
+    // Keeps m_Destroying = own request or a destroying ancestor, so that asking costs nothing per frame.
+    void MarkDestroying();
+    void RefreshDestroying();
     void SetSceneRecursive(Scene* scene);
     std::unique_ptr<SceneObject> Detach();
     std::vector<std::unique_ptr<SceneObject>>& SiblingList();
@@ -129,7 +133,8 @@ private:
     int m_Layer = 0;
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = true;
-    bool m_DestroyRequested = false;
+    bool m_DestroyRequested = false;  // Destroy was asked for this object itself
+    bool m_Destroying = false;        // this object or an ancestor is to be destroyed
     Scene* m_Scene = nullptr;
     SceneObject* m_Parent = nullptr;
     std::vector<std::unique_ptr<SceneObject>> m_Children;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/particles/ParticleWorld.h"
 #include "platform/services/Random.h"
 
 namespace ym {
@@ -15,13 +17,13 @@ constexpr float kMinDuration = 0.01f;
 constexpr float kMaxConeAngle = 89.0f;
 constexpr float kTwoPi = 6.28318530718f;
 
-float Draw(const ParticleSystem::Range& r) {
-    return r.min == r.max ? r.min : Random::Range(r.min, r.max);
+float Draw(RandomSource& random, const ParticleSystem::Range& r) {
+    return r.min == r.max ? r.min : random.Range(r.min, r.max);
 }
 
-Vec3 RandomDirection() {
-    const float y = Random::Range(-1.0f, 1.0f);
-    const float phi = Random::Range(0.0f, kTwoPi);
+Vec3 RandomDirection(RandomSource& random) {
+    const float y = random.Range(-1.0f, 1.0f);
+    const float phi = random.Range(0.0f, kTwoPi);
     const float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
     return {r * std::cos(phi), y, r * std::sin(phi)};
 }
@@ -183,12 +185,13 @@ void ParticleSystem::Spawn(float age) {
     if (m_Count >= static_cast<int>(m_Pool.size()))
         return;
     Particle& p = m_Pool[static_cast<std::size_t>(m_Count)];
-    p.lifetime = Draw(m_Settings.startLifetime);
+    RandomSource& random = Engine::Current().particles().random();
+    p.lifetime = Draw(random, m_Settings.startLifetime);
     if (p.lifetime <= 0.0f || age >= p.lifetime)
         return;
-    const float speed = Draw(m_Settings.startSpeed);
-    p.startSize = std::max(0.0f, Draw(m_Settings.startSize));
-    p.startColor = DrawStartColor();
+    const float speed = Draw(random, m_Settings.startSpeed);
+    p.startSize = std::max(0.0f, Draw(random, m_Settings.startSize));
+    p.startColor = DrawStartColor(random);
 
     Vec3 local(0.0f);
     Vec3 direction(0.0f, 1.0f, 0.0f);
@@ -196,15 +199,15 @@ void ParticleSystem::Spawn(float age) {
     switch (m_Settings.shape) {
         case Shape::Sphere:
         case Shape::Hemisphere:
-            direction = RandomDirection();
+            direction = RandomDirection(random);
             if (m_Settings.shape == Shape::Hemisphere)
                 direction.y = std::abs(direction.y);
             // The cube root spreads the births evenly through the ball's volume.
-            local = direction * (radius * std::cbrt(Random::Value()));
+            local = direction * (radius * std::cbrt(random.Value()));
             break;
         case Shape::Cone: {
-            const float r = std::sqrt(Random::Value());
-            const float theta = Random::Range(0.0f, kTwoPi);
+            const float r = std::sqrt(random.Value());
+            const float theta = random.Range(0.0f, kTwoPi);
             const float dx = r * std::cos(theta);
             const float dz = r * std::sin(theta);
             // Particles from the rim lean out by the full angle, those from the centre fly straight up.
@@ -214,9 +217,9 @@ void ParticleSystem::Spawn(float age) {
             break;
         }
         case Shape::Box: {
-            const float x = Random::Value() - 0.5f;
-            const float y = Random::Value() - 0.5f;
-            const float z = Random::Value() - 0.5f;
+            const float x = random.Value() - 0.5f;
+            const float y = random.Value() - 0.5f;
+            const float z = random.Value() - 0.5f;
             local = Vec3(x, y, z) * m_Settings.boxSize;
             break;
         }
@@ -239,17 +242,17 @@ void ParticleSystem::ApplyCurves(Particle& p) const {
     p.color.w *= std::clamp(m_Settings.alphaOverLifetime.Evaluate(t), 0.0f, 1.0f);
 }
 
-Vec4 ParticleSystem::DrawStartColor() const {
+Vec4 ParticleSystem::DrawStartColor(RandomSource& random) const {
     const StartColor& c = m_Settings.startColor;
     switch (c.mode) {
         case StartColor::Mode::Constant:
             return c.a;
         case StartColor::Mode::BetweenTwo:
-            return glm::mix(c.a, c.b, Random::Value());
+            return glm::mix(c.a, c.b, random.Value());
         case StartColor::Mode::OneOf:
             if (c.list.empty())
                 return Vec4(1.0f);
-            return c.list[static_cast<std::size_t>(Random::Range(0, static_cast<int>(c.list.size())))];
+            return c.list[static_cast<std::size_t>(random.Range(0, static_cast<int>(c.list.size())))];
     }
     return c.a;
 }

@@ -8,6 +8,8 @@
 
 namespace ym {
 
+class RandomSource;
+
 // A particle effect simulated on the CPU (confetti, fireworks, smoke). Particles live in world space:
 // once emitted they no longer follow the object. The pool of particles is allocated once, at the first
 // Play or Emit, and reused; the ParticleWorld advances every system on scaled time in frame step 8.
@@ -145,7 +147,7 @@ private:
     void EmitCycleSpan(float from, float to, float frameEnd);
     void Spawn(float age);
     void ApplyCurves(Particle& p) const;
-    Vec4 DrawStartColor() const;
+    Vec4 DrawStartColor(RandomSource& random) const;
 
     Settings m_Settings;
     std::vector<Particle> m_Pool;  // sized once to maxParticles; [0, m_Count) are live

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
+
+#include "platform/services/Random.h"
 
 namespace ym {
 
@@ -8,12 +11,18 @@ class ParticleSystem;
 
 // Simulates every ParticleSystem on the CPU, once per frame on scaled time: those that play or still
 // have live particles, on objects active in the hierarchy.
+// Effects draw from a random source of their own, so that how many particles a frame spawns never
+// changes what the game draws (and so the game's outcomes).
 class ParticleWorld {
 public:
+    explicit ParticleWorld(uint64_t seed);
+
     void Advance(float dt);
+    RandomSource& random() { return m_Random; }
 
 private:
     std::vector<ParticleSystem*> m_Systems;  // reused every frame so that the frame allocates nothing
+    RandomSource m_Random;
 };
 
 }  // namespace ym

@@ -62,6 +62,8 @@ void RoutineScheduler::File(RoutineTask* task) {
     task->waitFrame = m_Time.frameCount;
     switch (task->wait.kind) {
         case WaitRequest::Kind::PhysicsStep:
+            // Filed during a step (from a trigger callback), it waits for the step after that one.
+            task->waitStep = m_PhysicsSteps + (m_Time.inPhysicsStep ? 1 : 0);
             m_PhysicsWaiters.push_back(task);
             break;
         case WaitRequest::Kind::Seconds:
@@ -162,13 +164,22 @@ bool RoutineScheduler::Ready(const RoutineTask& task) const {
     }
 }
 
+bool RoutineScheduler::OwnerDestroying(const RoutineTask& task) {
+    // Its owner gets no more callbacks; the routine waits on and is cancelled with it (or goes on
+    // should the owner's object be moved out from under a dying parent).
+    const auto* owner = static_cast<const Component*>(Object::Resolve(task.owner));
+    return owner && owner->isDestroying();
+}
+
 void RoutineScheduler::ResumePhysicsWaiters() {
+    ++m_PhysicsSteps;
     if (m_PhysicsWaiters.empty()) return;
     ++m_PassDepth;
     m_Snapshot.swap(m_PhysicsWaiters);
     for (RoutineTask* task : m_Snapshot) {
         if (task->dead) continue;
-        if (task->lastResumeFrame != m_Time.frameCount) {
+        if (task->waitStep < m_PhysicsSteps && task->lastResumeFrame != m_Time.frameCount &&
+            !OwnerDestroying(*task)) {
             Resume(task);
         } else {
             m_PhysicsWaiters.push_back(task);
@@ -185,7 +196,7 @@ void RoutineScheduler::ResumeFrameWaiters() {
     m_Snapshot.swap(m_FrameWaiters);
     for (RoutineTask* task : m_Snapshot) {
         if (task->dead) continue;
-        if (Ready(*task)) {
+        if (Ready(*task) && !OwnerDestroying(*task)) {
             Resume(task);
         } else {
             m_FrameWaiters.push_back(task);

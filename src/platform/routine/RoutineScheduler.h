@@ -18,6 +18,7 @@ struct RoutineTask {
     WaitRequest wait;
     int64_t waitFrame = 0;        // frame in which the current wait began
     int64_t lastResumeFrame = -1; // never resumed twice in one frame
+    int64_t waitStep = 0;  // physics steps completed when a physics wait began, the current one included
     double until = 0.0;
     bool running = false;
     bool dead = false;
@@ -37,7 +38,7 @@ public:
     void StopAllOwnedBy(ObjectId owner);
     bool IsRunning(RoutineHandle handle) const;
 
-    // After each physics step.
+    // After each physics step (called once per step: the scheduler counts the steps).
     void ResumePhysicsWaiters();
     // After the frame's updates: frame, frame-count and time waits.
     void ResumeFrameWaiters();
@@ -50,12 +51,14 @@ private:
     void Kill(RoutineTask* task);
     void Reap();
     bool Ready(const RoutineTask& task) const;
+    static bool OwnerDestroying(const RoutineTask& task);
 
     const TimeState& m_Time;
     std::vector<std::unique_ptr<RoutineTask>> m_Tasks;
     std::vector<RoutineTask*> m_PhysicsWaiters;
     std::vector<RoutineTask*> m_FrameWaiters;
     std::vector<RoutineTask*> m_Snapshot;
+    int64_t m_PhysicsSteps = 0;  // physics steps completed
     uint32_t m_NextId = 0;
     int m_PassDepth = 0;
     bool m_NeedsReap = false;

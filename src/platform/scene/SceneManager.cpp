@@ -42,14 +42,21 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     return operation;
 }
 
-void SceneManager::Unload(Scene& scene) {
-    // Roots go newest first so that nothing refers back into an object destroyed before it.
+void SceneManager::DestroyRoots(Scene& scene) {
+    // Roots go newest first so that nothing refers back into an object destroyed before it; roots that
+    // destruction hooks make meanwhile go too.
     while (!scene.m_Roots.empty()) {
         std::unique_ptr<SceneObject> root = std::move(scene.m_Roots.back());
         scene.m_Roots.pop_back();
         m_Lifecycle.DestroyNow(std::move(root));
     }
+}
+
+void SceneManager::Unload(Scene& scene) {
+    DestroyRoots(scene);
     sceneUnloaded.Invoke(scene);
+    // What the handlers made in the scene goes with it, never freed without its hooks.
+    DestroyRoots(scene);
 }
 
 void SceneManager::ProcessPendingLoads() {
@@ -76,15 +83,12 @@ void SceneManager::ProcessPendingLoads() {
         std::string error;
         m_Lifecycle.BeginBatch();
         const bool built = it->second(scene, error);
+        // Nothing half-built stays behind, and no hook of it runs: its objects go while their creation
+        // hooks still wait for the batch to close. The scene is left loaded but empty.
+        if (!built) DestroyRoots(scene);
         m_Lifecycle.EndBatch();
         if (previousActive) m_Active = previousActive;
         if (!built) {
-            // Nothing half-built stays behind: the scene is left loaded but empty.
-            while (!scene.m_Roots.empty()) {
-                std::unique_ptr<SceneObject> root = std::move(scene.m_Roots.back());
-                scene.m_Roots.pop_back();
-                m_Lifecycle.DestroyNow(std::move(root));
-            }
             Log::Error("scene \"" + load.name + "\" could not be built: " + error);
             load.operation->Complete(error.empty() ? "builder failed" : error);
             continue;
@@ -96,12 +100,16 @@ void SceneManager::ProcessPendingLoads() {
 
 void SceneManager::UnloadAll() {
     m_Pending.clear();
-    while (!m_Scenes.empty()) {
-        Unload(*m_Scenes.back());
-        m_Scenes.pop_back();
-    }
-    Unload(*m_KeepAlive);
-    m_Active = &NewScene("Untitled");
+    // Hooks of dying objects may make new roots: the active scene must exist for them while the kept
+    // objects die, and what they make is unloaded in turn.
+    do {
+        while (!m_Scenes.empty()) {
+            Unload(*m_Scenes.back());
+            m_Scenes.pop_back();
+        }
+        m_Active = &NewScene("Untitled");
+        Unload(*m_KeepAlive);
+    } while (m_Active->rootCount() > 0 || m_KeepAlive->rootCount() > 0);
 }
 
 Scene* SceneManager::GetScene(SceneHandle handle) const {

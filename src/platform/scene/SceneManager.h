@@ -61,6 +61,7 @@ private:
 
     Scene& NewScene(const std::string& name);
     void Unload(Scene& scene);
+    void DestroyRoots(Scene& scene);
 
     ObjectLifecycle& m_Lifecycle;
     std::map<std::string, SceneBuilder> m_Builders;

@@ -1,5 +1,7 @@
 #include "platform/services/Random.h"
 
+#include <cmath>
+
 #include "platform/Engine.h"
 
 namespace ym {
@@ -26,15 +28,18 @@ float RandomSource::Value() {
     return static_cast<float>(m_Engine() >> 40) / static_cast<float>(1u << 24);
 }
 
-float RandomSource::Range(float minInclusive, float maxInclusive) {
-    return minInclusive + (maxInclusive - minInclusive) * Value();
+float RandomSource::Range(float minInclusive, float maxExclusive) {
+    const float r = minInclusive + (maxExclusive - minInclusive) * Value();
+    // The largest draws can round up to the maximum itself, which is never given.
+    if (r >= maxExclusive && maxExclusive > minInclusive) return std::nextafter(maxExclusive, minInclusive);
+    return r;
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {
     return Engine::Current().random().Range(minInclusive, maxExclusive);
 }
-float Random::Range(float minInclusive, float maxInclusive) {
-    return Engine::Current().random().Range(minInclusive, maxInclusive);
+float Random::Range(float minInclusive, float maxExclusive) {
+    return Engine::Current().random().Range(minInclusive, maxExclusive);
 }
 float Random::Value() { return Engine::Current().random().Value(); }
 void Random::Seed(uint64_t seed) { Engine::Current().random().Seed(seed); }

@@ -12,8 +12,8 @@ public:
     void Seed(uint64_t seed);
     // Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
     int Range(int minInclusive, int maxExclusive);
-    // Uniform float in [minInclusive, maxInclusive].
-    float Range(float minInclusive, float maxInclusive);
+    // Uniform float in [minInclusive, maxExclusive); minInclusive when the range is empty.
+    float Range(float minInclusive, float maxExclusive);
     // Uniform float in [0, 1).
     float Value();
 
@@ -25,7 +25,7 @@ private:
 class Random {
 public:
     static int Range(int minInclusive, int maxExclusive);
-    static float Range(float minInclusive, float maxInclusive);
+    static float Range(float minInclusive, float maxExclusive);
     static float Value();
     static void Seed(uint64_t seed);
 };

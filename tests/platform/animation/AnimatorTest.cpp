@@ -125,7 +125,11 @@ TEST_F(AnimatorTest, ResetTriggerWithdrawsIt) {
     EXPECT_EQ(animator->currentState(), "Idle");
 }
 
-TEST_F(AnimatorTest, TheHistoryKeepsEveryTriggerInOrder) {
+TEST_F(AnimatorTest, WhileTracingTheHistoryKeepsEveryTriggerInOrder) {
+    animator->SetTrigger("Unlock");
+    EXPECT_TRUE(animator->triggerHistory().empty()) << "nothing is kept while tracing is off";
+    animator->ResetTrigger("Unlock");
+    engine->trace().setEnabled(true);
     animator->SetTrigger("Shake");
     animator->SetTrigger("Shake");
     animator->SetTrigger("NoSuchTrigger");  // kept, though no transition uses it

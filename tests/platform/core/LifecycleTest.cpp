@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,92 @@ TEST_F(LifecycleTest, DestroyedComponentsLeaveTheIndex) {
     EXPECT_EQ(FindAll<Recorder>().size(), 1u) << "still found until the end of the frame";
     Step();
     EXPECT_TRUE(FindAll<Recorder>().empty());
+}
+
+// At creation, destroys the next component of its object.
+class DestroysItsNeighbour : public Component {
+public:
+    void OnCreate() override { Destroy(sceneObject().GetComponentAt(1)); }
+};
+
+TEST_F(LifecycleTest, AComponentDestroyedByAnEarlierCreationHookIsNeverCreated) {
+    struct Case {
+        const char* name;
+        // Builds "pair" with DestroysItsNeighbour first and a Recorder second, and has them created.
+        std::function<void()> create;
+    };
+    auto build = [](SceneObject* parent) {
+        SceneObject* o = SceneObject::Create("pair", parent);
+        o->AddComponent<DestroysItsNeighbour>();
+        o->AddComponent<Recorder>();
+        return o;
+    };
+    const Case cases[] = {
+        {"spawned from a template", [&] { Instantiate(MakePrefab("pair", build)); }},
+        {"activated",
+         [&] {
+             SceneObject* hidden = SceneObject::Create("hidden");
+             hidden->SetActive(false);
+             build(hidden);
+             hidden->SetActive(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_Calls.clear();
+        c.create();
+        Step();
+        EXPECT_TRUE(g_Calls.empty()) << g_Calls.front();
+    }
+}
+
+// At creation, spawns a template and switches an object on: both come back into the creation paths
+// while those are still working through the outer batch or activation.
+class Nester : public Component {
+public:
+    void OnCreate() override {
+        g_Calls.push_back(sceneObject().name() + ":create");
+        if (!nest) return;
+        Instantiate(MakePrefab("inner", [](SceneObject* parent) {
+            SceneObject* o = SceneObject::Create("spawned", parent);
+            o->AddComponent<Recorder>();
+            SceneObject::Create("spawned-child", o)->AddComponent<Recorder>();
+            return o;
+        }));
+        SceneObject* hidden = SceneObject::Create("hidden");
+        hidden->SetActive(false);
+        SceneObject::Create("switched-on", hidden)->AddComponent<Recorder>();
+        SceneObject::Create("switched-on-too", hidden)->AddComponent<Recorder>();
+        hidden->SetActive(true);
+    }
+    static inline bool nest = false;
+};
+
+TEST_F(LifecycleTest, CreationHooksMayEnterTheCreationPathsAgain) {
+    auto outer = [](SceneObject* parent) {
+        SceneObject* o = SceneObject::Create("first", parent);
+        Nester::nest = true;
+        o->AddComponent<Nester>();
+        SceneObject::Create("second", o)->AddComponent<Recorder>();
+        SceneObject::Create("third", o)->AddComponent<Recorder>();
+        return o;
+    };
+    const std::vector<std::string> expected{
+        "first:create",           "spawned:create", "spawned-child:create", "switched-on:create",
+        "switched-on-too:create", "second:create",  "third:create"};
+    // Through a template's batch, then through an activation.
+    Instantiate(MakePrefab("outer", outer));
+    EXPECT_EQ(g_Calls, expected);
+    g_Calls.clear();
+    SceneObject* off = SceneObject::Create("off");
+    off->SetActive(false);
+    engine->lifecycle().BeginBatch();
+    outer(off);
+    engine->lifecycle().EndBatch();
+    EXPECT_TRUE(g_Calls.empty());
+    off->SetActive(true);
+    EXPECT_EQ(g_Calls, expected);
+    Nester::nest = false;
 }
 
 TEST_F(LifecycleTest, ChildrenByIndexAndNameAndSiblingOrder) {

@@ -205,8 +205,12 @@ TEST_F(ParticleSystemTest, SameSeedGivesTheSameParticles) {
     settings.shape = ParticleSystem::Shape::Sphere;
     settings.gravityModifier = 0.5f;
 
+    // Particles draw from their own source, seeded from the engine's seed.
     auto run = [&](uint64_t seed) {
-        Random::Seed(seed);
+        engine.reset();
+        EngineOptions options;
+        options.seed = seed;
+        engine = std::make_unique<Engine>(options);
         ParticleSystem* ps = MakeSystem("run", settings);
         ps->Play();
         Tick(10);
@@ -222,6 +226,21 @@ TEST_F(ParticleSystemTest, SameSeedGivesTheSameParticles) {
     ASSERT_EQ(first.size(), 40u * 6u);
     EXPECT_EQ(run(7), first);
     EXPECT_NE(run(8), first);
+}
+
+TEST_F(ParticleSystemTest, EffectsLeaveTheGamesRandomSequenceAlone) {
+    auto settings = BurstSettings(40, 0.0f);
+    settings.startLifetime = {1.0f, 2.0f};
+    settings.startSpeed = {1.0f, 4.0f};
+    settings.startColor = ParticleSystem::StartColor::Pick({Vec4(1, 0, 0, 1), Vec4(0, 0, 1, 1)});
+    settings.shape = ParticleSystem::Shape::Cone;
+    settings.looping = true;
+    settings.emissionRate = 50.0f;
+    MakeSystem("effect", settings)->Play();
+    Tick(10);
+    // The game's draws are those of a fresh source with the engine's seed, as if no effect had played.
+    RandomSource untouched(EngineOptions{}.seed);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(Random::Range(0, 1000), untouched.Range(0, 1000)) << i;
 }
 
 TEST_F(ParticleSystemTest, ShapesBearAndAimParticlesWhereTheySay) {

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "support/EngineFixture.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/routine/Routine.h"
+#include "support/EngineFixture.h"
 
 namespace ym {
 namespace {
@@ -131,6 +134,108 @@ TEST_F(RoutineTest, StoppedByItsHandle) {
                             [](const std::string& e) { return e.rfind("frames", 0) == 0; }),
               0);
 }
+
+// On a falling box: when it enters a trigger, starts a routine that waits for the next physics step
+// and notes whether the box fell further meanwhile, that is whether another step ran.
+class FallWatcher : public Component {
+public:
+    void OnTriggerEnter(BoxCollider&) override { StartRoutine(AfterNextStep()); }
+    Routine AfterNextStep() {
+        const float y = sceneObject().position().y;
+        co_await NextPhysicsStep();
+        Mark(sceneObject().position().y < y ? "fell" : "stood");
+    }
+};
+
+class PhysicsStepStartTest : public test::EngineTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(PhysicsStepStartTest, ARoutineStartedInAPhysicsStepWaitsForTheNextStep) {
+    g_Events.clear();
+    SceneObject* zone = SceneObject::Create("zone");
+    zone->setPosition({0, -2, 0});
+    zone->AddComponent<BoxCollider>()->setIsTrigger(true);
+    SceneObject* crate = SceneObject::Create("crate");
+    crate->AddComponent<BoxCollider>()->setSize(Vec3(0.5f));
+    crate->AddComponent<Rigidbody>();
+    crate->AddComponent<FallWatcher>();
+    for (int i = 0; i < 200 && g_Events.empty(); ++i) Step(GetParam());
+    ASSERT_EQ(g_Events.size(), 1u);
+    EXPECT_EQ(g_Events.front().substr(0, 4), "fell") << g_Events.front();
+}
+
+// One, two and five physics steps per frame.
+INSTANTIATE_TEST_SUITE_P(FrameLengths, PhysicsStepStartTest, ::testing::Values(0.02f, 0.04f, 0.1f));
+
+// Waits once, then runs what it was given.
+class Waiter : public Component {
+public:
+    Routine WaitThen(RoutineWait wait, std::function<void()> then) {
+        co_await wait;
+        then();
+    }
+};
+
+enum class Doomed { TheComponent, ItsObject, ItsParent };
+
+using DoomedOwnerCase = std::tuple<std::pair<const char*, RoutineWait>, Doomed>;
+
+class DoomedOwnerTest : public test::EngineTest, public ::testing::WithParamInterface<DoomedOwnerCase> {};
+
+TEST_P(DoomedOwnerTest, ARoutineWhoseOwnerIsMarkedForDestructionIsNotResumed) {
+    const auto& [wait, doomed] = GetParam();
+    g_Events.clear();
+    SceneObject* parent = SceneObject::Create("parent");
+    auto* victim = SceneObject::Create("victim", parent)->AddComponent<Waiter>();
+    auto* killer = SceneObject::Create("killer")->AddComponent<Waiter>();
+    Step(0.02f);
+    // Started first, the killer's routine resumes first in the same pass.
+    killer->StartRoutine(killer->WaitThen(wait.second, [=] {
+        switch (doomed) {
+            case Doomed::TheComponent:
+                Destroy(victim);
+                break;
+            case Doomed::ItsObject:
+                Destroy(&victim->sceneObject());
+                break;
+            case Doomed::ItsParent:
+                Destroy(parent);
+                break;
+        }
+    }));
+    victim->StartRoutine(victim->WaitThen(wait.second, [] { Mark("victim"); }));
+    StepFrames(3, 0.02f);
+    EXPECT_TRUE(g_Events.empty()) << g_Events.front();
+    EXPECT_EQ(engine->routines().runningCount(), 0u);
+}
+
+TEST_F(RoutineTest, ARoutineOfAnObjectMovedOutFromUnderADyingParentGoesOn) {
+    SceneObject* parent = SceneObject::Create("parent");
+    auto* waiter = SceneObject::Create("waiter", parent)->AddComponent<Waiter>();
+    Step();
+    waiter->StartRoutine(waiter->WaitThen(NextFrame(), [] { Mark("resumed"); }));
+    Destroy(parent);
+    waiter->sceneObject().SetParent(nullptr);
+    Step();
+    EXPECT_NE(std::find(g_Events.begin(), g_Events.end(), "resumed@3"), g_Events.end());
+}
+
+const std::pair<const char*, RoutineWait> kWaits[] = {
+    {"NextFrame", NextFrame()},         {"Frames", Frames(1)},
+    {"Seconds", Seconds(0.01)},         {"RealSeconds", RealSeconds(0.01)},
+    {"PhysicsStep", NextPhysicsStep()},
+};
+
+std::string DoomedOwnerName(const ::testing::TestParamInfo<DoomedOwnerCase>& info) {
+    const char* doomed[] = {"TheComponent", "ItsObject", "ItsParent"};
+    return std::string(std::get<0>(info.param).first) + "_" +
+           doomed[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, DoomedOwnerTest,
+                         ::testing::Combine(::testing::ValuesIn(kWaits),
+                                            ::testing::Values(Doomed::TheComponent, Doomed::ItsObject,
+                                                              Doomed::ItsParent)),
+                         DoomedOwnerName);
 
 }  // namespace
 }  // namespace ym
