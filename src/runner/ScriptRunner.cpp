@@ -1,6 +1,7 @@
 #include "runner/ScriptRunner.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "game/GameSetup.h"
@@ -22,9 +23,13 @@ ScriptRunner::ScriptRunner(Engine& engine, Options options) : m_Engine(engine), 
     m_Engine.trace().setEnabled(true);
 }
 
-void ScriptRunner::Step() { m_Engine.Step(m_Options.dt); }
+void ScriptRunner::Step() {
+    m_Engine.Step(m_Options.dt);
+}
 
-LevelInfo* ScriptRunner::level() const { return FindFirst<LevelInfo>(); }
+LevelInfo* ScriptRunner::level() const {
+    return FindFirst<LevelInfo>();
+}
 
 bool ScriptRunner::LoadLevel(const std::string& fileOrName, std::string& error) {
     std::filesystem::path file = fileOrName;
@@ -37,16 +42,16 @@ bool ScriptRunner::LoadLevel(const std::string& fileOrName, std::string& error) 
         if (!name.empty() && std::isdigit(static_cast<unsigned char>(name.front()))) name = "Level_" + name;
         file = LevelCatalog::DefaultFolder() / (name + ".json");
         scene = name;
-        // Played as the game plays that level: its caption, its analytics and the level a win
-        // raises to all follow the profile's level.
-        if (name.rfind("Level_", 0) == 0) {
-            const int number = std::atoi(name.c_str() + 6);
-            if (number > 0) User::data().level = number;
-        }
         if (!std::filesystem::is_regular_file(file, ec)) {
             error = fileOrName + ": no such level file or level name";
             return false;
         }
+        // Played as the game plays that level: its caption, its analytics and the level a win
+        // raises to all follow the profile's level.
+        const std::string digits = name.rfind("Level_", 0) == 0 ? name.substr(6) : std::string();
+        if (!digits.empty() && digits.size() < 9 &&
+            std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+            User::data().level = std::stoi(digits);
     }
     // Check the file first, so that a bad level gives its own error rather than a failed load.
     if (!LevelParser::ParseFile(file, error)) return false;
@@ -71,7 +76,8 @@ bool ScriptRunner::StepUntilLevelReady(double limitSeconds) {
     while (m_Engine.time().unscaledTime < end) {
         if (LevelInfo* info = level()) {
             bool assembled = true;
-            for (const auto& [id, branch] : info->sidings) assembled = assembled && branch && !branch->rails().empty();
+            for (const auto& [id, branch] : info->sidings)
+                assembled = assembled && branch && !branch->rails().empty();
             if (assembled && IsIdle()) return true;
         }
         Step();
@@ -110,8 +116,8 @@ bool ScriptRunner::RunAction(const ScriptAction& action, std::string& error) {
         case ScriptAction::Kind::WaitIdle:
             // A yard that never comes to rest is a fault of the level or the game, not a success.
             if (!WaitIdle()) {
-                error = "waitIdle: the yard did not come to rest within " + std::to_string(static_cast<int>(kIdleLimit)) +
-                        " s";
+                error = "waitIdle: the yard did not come to rest within " +
+                        std::to_string(static_cast<int>(kIdleLimit)) + " s";
                 return false;
             }
             return true;
@@ -137,7 +143,9 @@ void ScriptRunner::Wait(double seconds) {
     while (m_Engine.time().time < end && m_Engine.time().unscaledTime < realEnd) Step();
 }
 
-bool ScriptRunner::IsIdle() const { return ScriptTargets::IsYardIdle(m_Engine); }
+bool ScriptRunner::IsIdle() const {
+    return ScriptTargets::IsYardIdle(m_Engine);
+}
 
 bool ScriptRunner::WaitIdle(double limitSeconds) {
     const double end = m_Engine.time().unscaledTime + limitSeconds;
@@ -150,6 +158,8 @@ bool ScriptRunner::WaitIdle(double limitSeconds) {
     return true;
 }
 
-nlohmann::ordered_json ScriptRunner::Report() const { return SimReport::Build(m_Engine); }
+nlohmann::ordered_json ScriptRunner::Report() const {
+    return SimReport::Build(m_Engine);
+}
 
 }  // namespace ym
