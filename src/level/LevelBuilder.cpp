@@ -3,6 +3,7 @@
 #include "elements/Barrier.h"
 #include "feedback/HapticManager.h"
 #include "feedback/Tutorial.h"
+#include "feedback/TutorialArrow.h"
 #include "game/Game.h"
 #include "level/ElementBuilder.h"
 #include "level/HudBuilder.h"
@@ -303,10 +304,13 @@ bool LevelBuilder::Build(const LevelData& level, const std::string& source, std:
         SceneObject* pointer = SceneObject::Create("Tutorial Pointer");
         pointer->setLayer(Layers::kIgnoreRaycast);
         auto* tutorial = pointer->AddComponent<Tutorial>();
-        // The arrow leans back as far as the camera looks down, so that it faces the player.
-        SceneObject* arrow = Child("Arrow", pointer, {0.0f, YardClips::kPointerHeight, 0.0f});
+        // The arrow stands in front of the siding's open end and points up at it, leaning back as
+        // far as the camera looks down, so that it faces the player.
+        SceneObject* mount = Child("Mount", pointer);
+        mount->AddComponent<TutorialArrow>()->m_Tutorial = tutorial;
+        SceneObject* arrow = Child("Arrow", mount, {0.0f, YardClips::kPointerHeight, 0.0f});
         arrow->setLayer(Layers::kIgnoreRaycast);
-        arrow->setLocalRotation(math::Euler(YardCamera::kPitch, 0.0f, 0.0f));
+        arrow->setLocalRotation(math::Euler(YardCamera::kPitch, 0.0f, 180.0f));
         AddModel(arrow, YardArt::Get().Pointer(), {YardArt::Get().Painted()});
         YardClips::AddPointerClip(*arrow->AddComponent<Animation>());
         for (const auto& step : level.tutorial) {

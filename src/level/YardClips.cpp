@@ -127,9 +127,9 @@ void YardClips::AddPointerClip(Animation& animation) {
         auto c = std::make_shared<AnimationClip>("Pointer bounce");
         c->setWrapMode(WrapMode::Loop);
         const float y = kPointerHeight;
-        // Quick down, slower back up: a tap in the air over the siding.
+        // A quick push towards the siding it points up at, a slower return.
         c->AddTrack("", "localPosition.y",
-                    {{0.0f, y + 0.5f, Interp::Smooth}, {0.3f, y, Interp::Smooth}, {0.8f, y + 0.5f, Interp::Smooth}});
+                    {{0.0f, y, Interp::Smooth}, {0.3f, y + 0.45f, Interp::Smooth}, {0.8f, y, Interp::Smooth}});
         c->AddTrack("", "localScale",
                     {{0.0f, Vec3(1.0f), Interp::Smooth},
                      {0.3f, Vec3(1.08f, 0.92f, 1.0f), Interp::Smooth},

@@ -26,8 +26,8 @@ public:
     static void AddPointerClip(Animation& animation);
 
     static constexpr const char* kLocomotiveRun = "Locomotive run";
-    // How high the tutorial's arrow floats over the siding's middle, above the railcars' roofs.
-    static constexpr float kPointerHeight = 3.0f;
+    // How high the tutorial's arrow floats in front of the siding's open end.
+    static constexpr float kPointerHeight = 0.6f;
     // Where the question mark floats over a railcar, and how far it leans back to face the camera.
     static constexpr float kQuestionMarkHeight = 1.48f;
     static constexpr float kQuestionMarkLean = 28.0f;

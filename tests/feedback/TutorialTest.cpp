@@ -3,6 +3,7 @@
 
 #include "feedback/HandCursor.h"
 #include "feedback/Tutorial.h"
+#include "feedback/TutorialArrow.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/core/Find.h"
@@ -12,6 +13,7 @@
 #include "railcar/Railcar.h"
 #include "support/ElementFixture.h"
 #include "support/EngineFixture.h"
+#include "track/Rail.h"
 #include "track/RailBranch.h"
 
 namespace ym {
@@ -83,6 +85,36 @@ TEST_F(TutorialTest, TheScriptAdmitsOnlyItsBranchesInOrderThenLetsEverythingThro
     Tap("A");
     EXPECT_EQ(Cars("A").size(), 1u);
     EXPECT_EQ(Pointer(), kHidden);
+}
+
+// The arrow the player sees stands just in front of the open end of the siding to tap, clear of
+// its railcars, and goes out of view with the pointer.
+TEST_F(TutorialTest, TheArrowStandsInFrontOfTheOpenEndOfTheSidingToTap) {
+    LoadYard(kYard);
+    const TutorialArrow* arrow = FindFirst<TutorialArrow>();
+    ASSERT_NE(arrow, nullptr);
+    auto expectInFrontOf = [&](const std::string& id) {
+        StepFrames(1);
+        const Vec3 at = arrow->sceneObject().position();
+        const Vec3 openEnd = Siding(id)->rails().back()->sceneObject().position();
+        EXPECT_NEAR(at.x, openEnd.x, 1e-3f) << id;
+        // In front of the open-end rail's near end, by the arrow's own distance.
+        EXPECT_NEAR(at.z, openEnd.z - 1.0f - TutorialArrow::kAhead, 1e-3f) << id;
+    };
+    expectInFrontOf("A");
+    Tap("A");
+    expectInFrontOf("B");
+    Tap("B");
+    StepFrames(1);
+    EXPECT_GE(arrow->sceneObject().position().x, kHidden.x - 1e-3f) << "out of view while the railcar drives";
+    Railcar* leading = Car("Railcar A0");
+    while (leading->state() != Railcar::State::STOP) Step();
+    expectInFrontOf("C");
+    Tutorial* tutorial = TheTutorial();
+    tutorial->Next();
+    tutorial->Next();
+    StepFrames(1);
+    EXPECT_GE(arrow->sceneObject().position().x, kHidden.x - 1e-3f) << "out of view after the last step";
 }
 
 TEST_F(TutorialTest, NextTurnsThePointerToTheTargetFromTheSourceAndToTheNextSourceFromTheTarget) {
