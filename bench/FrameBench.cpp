@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "BenchPanels.h"
 #include "platform/Engine.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationClip.h"
@@ -76,8 +77,7 @@ void BuildScene(Engine& engine) {
         return true;
     });
     engine.scenes().LoadSceneAsync("Bench", LoadSceneMode::Single);
-    for (int i = 0; i < kWarmUpFrames; ++i)
-        engine.Step(kFrame);
+    for (int i = 0; i < kWarmUpFrames; ++i) engine.Step(kFrame);
 }
 
 // Reports allocations per iteration; any at all on a path that must not allocate is an error.
@@ -96,8 +96,7 @@ void BM_Frame(benchmark::State& state) {
     Engine engine;
     BuildScene(engine);
     const uint64_t before = bench::AllocationCount();
-    for (auto _ : state)
-        engine.Step(kFrame);
+    for (auto _ : state) engine.Step(kFrame);
     ReportAllocations(state, bench::AllocationCount() - before, "allocs/frame", "the frame");
     state.counters["objects"] = kGroups * kPerGroup;
 }
@@ -244,19 +243,8 @@ void BuildBusyScene(Engine& engine) {
         }
         Canvas* canvas = SceneObject::Create("Canvas")->AddComponent<Canvas>();
         for (int i = 0; i < kPanels; ++i) {
-            SceneObject* panel = SceneObject::Create("Panel", &canvas->sceneObject());
-            RectTransform* rt = panel->AddComponent<RectTransform>();
-            rt->SetAnchors({0, 1}, {1, 1});
-            rt->setSizeDelta({-40, 100});
-            rt->setAnchoredPosition({0, -60.0f - 110.0f * static_cast<float>(i)});
-            panel->AddComponent<Image>();
-            panel->AddComponent<Button>();
-            SceneObject* icon = SceneObject::Create("Icon", panel);
-            icon->AddComponent<RectTransform>()->setSizeDelta({80, 80});
-            icon->AddComponent<Image>()->setSprite(Image::kCircle);
-            SceneObject* label = SceneObject::Create("Label", panel);
-            label->AddComponent<RectTransform>()->SetAnchors({0, 0}, {1, 1});
-            label->AddComponent<Text>()->setText("Level 12");
+            SceneObject* panel =
+                bench::AddPanel(&canvas->sceneObject(), -60.0f - 110.0f * static_cast<float>(i), 100.0f);
             if (i == 0) {
                 panel->AddComponent<CanvasGroup>();
                 panel->AddComponent<Animation>()->setClip(slide);
@@ -325,8 +313,7 @@ void BM_FindAllReusing(benchmark::State& state) {
         benchmark::DoNotOptimize(found.data());
     }
     const uint64_t allocations = bench::AllocationCount() - before;
-    if (found.size() != expected)
-        state.SkipWithError("FindAll found a different number of components");
+    if (found.size() != expected) state.SkipWithError("FindAll found a different number of components");
     ReportAllocations(state, allocations, "allocs/call", "FindAll(out)");
     state.counters["found"] = static_cast<double>(found.size());
 }

@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "BenchPanels.h"
+
 #include "platform/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
@@ -21,19 +23,7 @@ ym::Canvas* BuildHud(int panels) {
     Canvas* canvas = SceneObject::Create("Canvas")->AddComponent<Canvas>();
     canvas->setCamera(camera);
     for (int i = 0; i < panels; ++i) {
-        SceneObject* panel = SceneObject::Create("Panel", &canvas->sceneObject());
-        RectTransform* rt = panel->AddComponent<RectTransform>();
-        rt->SetAnchors({0, 1}, {1, 1});
-        rt->setSizeDelta({-40, 120});
-        rt->setAnchoredPosition({0, -60.0f - 130.0f * static_cast<float>(i % 12)});
-        panel->AddComponent<Image>();
-        panel->AddComponent<Button>();
-        SceneObject* icon = SceneObject::Create("Icon", panel);
-        icon->AddComponent<RectTransform>()->setSizeDelta({80, 80});
-        icon->AddComponent<Image>()->setSprite(Image::kCircle);
-        SceneObject* label = SceneObject::Create("Label", panel);
-        label->AddComponent<RectTransform>()->SetAnchors({0, 0}, {1, 1});
-        label->AddComponent<Text>()->setText("Level 12");
+        bench::AddPanel(&canvas->sceneObject(), -60.0f - 130.0f * static_cast<float>(i % 12), 120.0f);
     }
     return canvas;
 }
@@ -43,8 +33,7 @@ void BM_UpdateLayoutWhenNothingChanged(benchmark::State& state) {
     engine.log().setEcho(false);
     BuildHud(static_cast<int>(state.range(0)));
     engine.ui().UpdateLayout();
-    for (auto _ : state)
-        engine.ui().UpdateLayout();
+    for (auto _ : state) engine.ui().UpdateLayout();
 }
 BENCHMARK(BM_UpdateLayoutWhenNothingChanged)->Arg(10)->Arg(50);
 
@@ -66,8 +55,7 @@ void BM_HandlePress(benchmark::State& state) {
     engine.log().setEcho(false);
     BuildHud(static_cast<int>(state.range(0)));
     engine.ui().UpdateLayout();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(engine.ui().HandlePress({360, 20}));
+    for (auto _ : state) benchmark::DoNotOptimize(engine.ui().HandlePress({360, 20}));
 }
 BENCHMARK(BM_HandlePress)->Arg(10)->Arg(50);
 
