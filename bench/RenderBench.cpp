@@ -54,7 +54,8 @@ public:
         GameSetup::Install(m_Engine);
         // A frame with nothing in it but a camera clearing the screen: what every frame costs.
         m_Engine.scenes().RegisterScene("Empty", [](Scene&, std::string&) {
-            SceneObject::Create("Camera")->AddComponent<Camera>()->setClearFlags(Camera::ClearFlags::SolidColor);
+            SceneObject::Create("Camera")->AddComponent<Camera>()->setClearFlags(
+                Camera::ClearFlags::SolidColor);
             return true;
         });
         m_Engine.scenes().LoadSceneAsync(level, LoadSceneMode::Single);

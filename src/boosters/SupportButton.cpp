@@ -14,7 +14,8 @@
 namespace ym {
 
 void SupportButton::OnCreate() {
-    if (Button* button = GetComponent<Button>()) button->onClick.Add<&SupportButton::OnSupportButtonTap>(this);
+    if (Button* button = GetComponent<Button>())
+        button->onClick.Add<&SupportButton::OnSupportButtonTap>(this);
 }
 
 void SupportButton::Refresh() {

@@ -4,9 +4,13 @@
 
 namespace ym {
 
-int32_t SupportSwapButton::GetQuantity() { return User::data().swap; }
+int32_t SupportSwapButton::GetQuantity() {
+    return User::data().swap;
+}
 
-void SupportSwapButton::Buy() { BuyInto(User::data().swap); }
+void SupportSwapButton::Buy() {
+    BuyInto(User::data().swap);
+}
 
 void SupportSwapButton::Use() {
     SpendOne(User::data().swap);

@@ -14,9 +14,13 @@ void SupportUnlockButton::Start() {
     RefreshInteractable();
 }
 
-int32_t SupportUnlockButton::GetQuantity() { return User::data().unlock; }
+int32_t SupportUnlockButton::GetQuantity() {
+    return User::data().unlock;
+}
 
-void SupportUnlockButton::Buy() { BuyInto(User::data().unlock); }
+void SupportUnlockButton::Buy() {
+    BuyInto(User::data().unlock);
+}
 
 void SupportUnlockButton::RefreshInteractable() {
     if (FindFirst<RailcarKey>()) return;

@@ -17,7 +17,8 @@ void Barrier::OnStart() {
     if (m_RailJoints.size() <= 1 && m_CrossPoint) {
         const Vec3 cross = m_CrossPoint->position();
         for (RailJoint* joint : FindAll<RailJoint>())
-            if (math::Distance(joint->sceneObject().position(), cross) < math::kSameSpot) m_RailJoints.emplace_back(joint);
+            if (math::Distance(joint->sceneObject().position(), cross) < math::kSameSpot)
+                m_RailJoints.emplace_back(joint);
     }
     DiscommunicateJoints();
 }
@@ -45,7 +46,9 @@ void Barrier::Close() {
     DiscommunicateJoints();
 }
 
-void Barrier::Shake() { PlayClip("BarrierShake"); }
+void Barrier::Shake() {
+    PlayClip("BarrierShake");
+}
 
 void Barrier::CommunicateJoints() {
     if (m_RailJoints.size() != 2) return;

@@ -21,7 +21,7 @@ public:
 
     // Level data.
     ElementColor m_BarrierColor = ElementColor::Blue;
-    Ref<Animation> m_Animation;   // "BarrierOpen", "BarrierClose", "BarrierShake"
+    Ref<Animation> m_Animation;  // "BarrierOpen", "BarrierClose", "BarrierShake"
     Ref<SceneObject> m_CrossPoint;
     std::vector<Ref<RailJoint>> m_RailJoints;  // only exactly two have an effect
 

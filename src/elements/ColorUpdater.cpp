@@ -6,7 +6,8 @@
 namespace ym {
 
 void ColorUpdater::OnLateUpdate() {
-    if (MeshRenderer* renderer = meshRenderer.get()) renderer->material()->SetColor(Material::kBaseColor, color);
+    if (MeshRenderer* renderer = meshRenderer.get())
+        renderer->material()->SetColor(Material::kBaseColor, color);
 }
 
 }  // namespace ym

@@ -4,6 +4,8 @@
 
 namespace ym {
 
-void LookAtCamera::OnUpdate() { sceneObject().setRotation(math::Euler(m_EulerAngles)); }
+void LookAtCamera::OnUpdate() {
+    sceneObject().setRotation(math::Euler(m_EulerAngles));
+}
 
 }  // namespace ym

@@ -19,7 +19,9 @@ constexpr float kCoinRiseSpeed = 20.0f;
 constexpr float kPayTime = 0.5f;
 }  // namespace
 
-void Passenger::OnStart() { StartRoutine(CoStart()); }
+void Passenger::OnStart() {
+    StartRoutine(CoStart());
+}
 
 Routine Passenger::CoStart() {
     if (!m_Rail) {
@@ -32,7 +34,9 @@ Routine Passenger::CoStart() {
     ResetTime();
 }
 
-void Passenger::ResetTime() { m_WaveHandTime = static_cast<float>(Random::Range(6, 8)); }
+void Passenger::ResetTime() {
+    m_WaveHandTime = static_cast<float>(Random::Range(6, 8));
+}
 
 void Passenger::SetTrigger(const char* trigger) {
     if (Animator* animator = GetComponent<Animator>()) animator->SetTrigger(trigger);
@@ -70,7 +74,8 @@ void Passenger::OnUpdate() {
         }
         case State::GiveMoney:
             if (SceneObject* coin = m_Money.get())
-                coin->setPosition(math::MoveTowards(coin->position(), m_MoneyTargetPoint, kCoinRiseSpeed * dt));
+                coin->setPosition(
+                    math::MoveTowards(coin->position(), m_MoneyTargetPoint, kCoinRiseSpeed * dt));
             m_MoneyTime += dt;
             if (m_MoneyTime >= kPayTime) {
                 if (SceneObject* coin = m_Money.get())
@@ -88,7 +93,8 @@ void Passenger::WalkInto(Railcar* railcar) {
     if (m_State != State::Idle && m_State != State::WaveHand) return;
     m_State = State::Walk;
     m_RailCar = railcar;
-    if (Trace::enabled() && railcar) Trace::Record("boarding", sceneObject().name(), railcar->sceneObject().name());
+    if (Trace::enabled() && railcar)
+        Trace::Record("boarding", sceneObject().name(), railcar->sceneObject().name());
     SetTrigger("Walk");
 }
 

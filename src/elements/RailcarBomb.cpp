@@ -22,7 +22,9 @@ constexpr float kBlastStrength = 100.0f;
 constexpr float kBlastRadius = 40.0f;
 }  // namespace
 
-bool RailcarBomb::burning() const { return m_Fire && m_Fire->activeInHierarchy(); }
+bool RailcarBomb::burning() const {
+    return m_Fire && m_Fire->activeInHierarchy();
+}
 
 void RailcarBomb::RefreshText() {
     if (Text* text = m_TurnText.get()) text->setText(std::to_string(m_Turn));

@@ -7,7 +7,9 @@
 
 namespace ym {
 
-void HandCursor::OnCreate() { sceneObject().SetActive(false); }
+void HandCursor::OnCreate() {
+    sceneObject().SetActive(false);
+}
 
 void HandCursor::OnUpdate() {
     if (Animation* animation = m_HandAnimation.get()) {

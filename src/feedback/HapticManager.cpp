@@ -63,6 +63,8 @@ void HapticManager::StartVibrateRepeat(int maxCount) {
     }
 }
 
-void HapticManager::StopVibrate() { m_VibrateType = VibrateType::Default; }
+void HapticManager::StopVibrate() {
+    m_VibrateType = VibrateType::Default;
+}
 
 }  // namespace ym

@@ -12,7 +12,9 @@ namespace {
 constexpr Vec3 kHiddenPosition{100.0f, 0.0f, 0.0f};
 }  // namespace
 
-Tutorial* Tutorial::Find() { return FindFirst<Tutorial>(); }
+Tutorial* Tutorial::Find() {
+    return FindFirst<Tutorial>();
+}
 
 RailBranch* Tutorial::TutorialGetMustTapBranch() {
     Tutorial* t = Find();
@@ -38,13 +40,15 @@ const std::vector<Ref<RailBranch>>& Tutorial::CurrentList() const {
 
 RailBranch* Tutorial::GetMustTapBranch() const {
     const auto& list = CurrentList();
-    if (m_CurrentBranch < static_cast<int>(list.size())) return list[static_cast<std::size_t>(m_CurrentBranch)].get();
+    if (m_CurrentBranch < static_cast<int>(list.size()))
+        return list[static_cast<std::size_t>(m_CurrentBranch)].get();
     return nullptr;
 }
 
 void Tutorial::SelectBranch(RailBranch* railBranch) {
     if (m_CurrentBranch >= static_cast<int>(m_FromBranches.size())) return;
-    m_State = m_FromBranches[static_cast<std::size_t>(m_CurrentBranch)].get() == railBranch ? State::To : State::From;
+    m_State = m_FromBranches[static_cast<std::size_t>(m_CurrentBranch)].get() == railBranch ? State::To
+                                                                                            : State::From;
     Show();
 }
 
@@ -83,6 +87,8 @@ void Tutorial::Show() {
         sceneObject().setPosition(branch->sceneObject().position());
 }
 
-void Tutorial::Hide() { sceneObject().setPosition(kHiddenPosition); }
+void Tutorial::Hide() {
+    sceneObject().setPosition(kHiddenPosition);
+}
 
 }  // namespace ym

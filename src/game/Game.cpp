@@ -33,7 +33,9 @@ std::string Game::GetSceneName(int level) {
     return "Level_" + std::to_string(scene);
 }
 
-void Game::StartGame() { LoadLevel(User::data().level); }
+void Game::StartGame() {
+    LoadLevel(User::data().level);
+}
 
 void Game::Retry() {
     attemptNum += 1;
@@ -45,7 +47,8 @@ void Game::Win() {
     // level twice.
     if (state != State::Play) return;
     state = State::Win;
-    if (Trace::enabled()) Trace::Record("levelEnd", sceneObject().scene() ? sceneObject().scene()->name() : "", "Win");
+    if (Trace::enabled())
+        Trace::Record("levelEnd", sceneObject().scene() ? sceneObject().scene()->name() : "", "Win");
     LevelAnalytics::Report(LevelAnalytics::kLevelComplete);
     attemptNum = 1;
     StartRoutine(CoWin());
@@ -64,12 +67,15 @@ void Game::Lose() {
     // Two bombs going off in one countdown lose the level once: one report, one retry.
     if (state != State::Play) return;
     state = State::Lose;
-    if (Trace::enabled()) Trace::Record("levelEnd", sceneObject().scene() ? sceneObject().scene()->name() : "", "Lose");
+    if (Trace::enabled())
+        Trace::Record("levelEnd", sceneObject().scene() ? sceneObject().scene()->name() : "", "Lose");
     LevelAnalytics::Report(LevelAnalytics::kLevelFail);
     Retry(2.0f);
 }
 
-void Game::Retry(float delay) { StartRoutine(CoRetry(delay)); }
+void Game::Retry(float delay) {
+    StartRoutine(CoRetry(delay));
+}
 
 Routine Game::CoRetry(float delay) {
     co_await Seconds(delay);
@@ -98,6 +104,8 @@ int Game::LevelUp() {
     return User::data().level;
 }
 
-void Game::LoadLevel(int level) { ScreenManager::Load<Game>(GetSceneName(level), LoadSceneMode::Single, {}, true); }
+void Game::LoadLevel(int level) {
+    ScreenManager::Load<Game>(GetSceneName(level), LoadSceneMode::Single, {}, true);
+}
 
 }  // namespace ym

@@ -4,6 +4,8 @@
 
 namespace ym {
 
-void Main::OnStart() { Game::StartGame(); }
+void Main::OnStart() {
+    Game::StartGame();
+}
 
 }  // namespace ym

@@ -11,7 +11,9 @@ void ProfileKeeper::OnCreate() {
     m_PauseSubscription = Engine::Current().applicationPausing.Add([] { User::SaveIfChanged(); });
 }
 
-void ProfileKeeper::OnLateUpdate() { User::SaveIfChanged(); }
+void ProfileKeeper::OnLateUpdate() {
+    User::SaveIfChanged();
+}
 
 void ProfileKeeper::OnDestroy() {
     Engine::Current().applicationPausing.Remove(m_PauseSubscription);

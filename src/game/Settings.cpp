@@ -49,13 +49,23 @@ bool Settings::FromJson(const std::string& text, Values& out) {
     return true;
 }
 
-const Settings::Values& Settings::values() { return Live(); }
+const Settings::Values& Settings::values() {
+    return Live();
+}
 
-void Settings::setSound(bool on) { Live().sound = on; }
-void Settings::setVibration(bool on) { Live().vibration = on; }
-void Settings::setColorSymbols(bool on) { Live().colorSymbols = on; }
+void Settings::setSound(bool on) {
+    Live().sound = on;
+}
+void Settings::setVibration(bool on) {
+    Live().vibration = on;
+}
+void Settings::setColorSymbols(bool on) {
+    Live().colorSymbols = on;
+}
 
-void Settings::Apply() { Engine::Current().audio().setMuted(!Live().sound); }
+void Settings::Apply() {
+    Engine::Current().audio().setMuted(!Live().sound);
+}
 
 void Settings::Save() {
     Apply();

@@ -1,11 +1,11 @@
 #include "game/User.h"
 
-#include "hud/GiftButton.h"
-#include "hud/MoneyUI.h"
 #include "boosters/SupportRailButton.h"
 #include "boosters/SupportSwapButton.h"
 #include "boosters/SupportUndoButton.h"
 #include "boosters/SupportUnlockButton.h"
+#include "hud/GiftButton.h"
+#include "hud/MoneyUI.h"
 #include "platform/Engine.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
@@ -39,9 +39,13 @@ void User::Reset() {
     g_Data = UserData{};
 }
 
-void User::MarkChanged() { g_Changed = true; }
+void User::MarkChanged() {
+    g_Changed = true;
+}
 
-bool User::hasUnsavedChanges() { return g_Changed; }
+bool User::hasUnsavedChanges() {
+    return g_Changed;
+}
 
 bool User::SaveIfChanged() {
     if (!g_Changed || !g_Loaded) return false;
@@ -57,8 +61,8 @@ bool User::Load() {
     if (!UserData::FromJson(text, read)) {
         // Never throw a player's progress away: keep the text for recovery, and start afresh.
         store.SetString(kUnreadableKey, text);
-        Log::Warning("the stored profile could not be read; it is kept under \"" + std::string(kUnreadableKey) +
-                     "\" and a new profile is started");
+        Log::Warning("the stored profile could not be read; it is kept under \"" +
+                     std::string(kUnreadableKey) + "\" and a new profile is started");
         return false;
     }
     g_Data = read;

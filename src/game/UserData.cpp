@@ -12,9 +12,14 @@ struct Field {
     int32_t UserData::*member;
 };
 constexpr Field kFields[] = {
-    {"level", &UserData::level},   {"money", &UserData::money}, {"gift_progress", &UserData::gift_progress},
-    {"gift_level", &UserData::gift_level}, {"undo", &UserData::undo},   {"rail", &UserData::rail},
-    {"swap", &UserData::swap},     {"unlock", &UserData::unlock},
+    {"level", &UserData::level},
+    {"money", &UserData::money},
+    {"gift_progress", &UserData::gift_progress},
+    {"gift_level", &UserData::gift_level},
+    {"undo", &UserData::undo},
+    {"rail", &UserData::rail},
+    {"swap", &UserData::swap},
+    {"unlock", &UserData::unlock},
 };
 }  // namespace
 

@@ -16,11 +16,16 @@ namespace ym {
 namespace {
 RefreshableUI* WidgetFor(GiftType type) {
     switch (type) {
-        case GiftType::Money: return FindFirst<MoneyUI>();
-        case GiftType::Undo: return FindFirst<SupportUndoButton>();
-        case GiftType::Rail: return FindFirst<SupportRailButton>();
-        case GiftType::Swap: return FindFirst<SupportSwapButton>();
-        case GiftType::Unlock: return FindFirst<SupportUnlockButton>();
+        case GiftType::Money:
+            return FindFirst<MoneyUI>();
+        case GiftType::Undo:
+            return FindFirst<SupportUndoButton>();
+        case GiftType::Rail:
+            return FindFirst<SupportRailButton>();
+        case GiftType::Swap:
+            return FindFirst<SupportSwapButton>();
+        case GiftType::Unlock:
+            return FindFirst<SupportUnlockButton>();
     }
     return nullptr;
 }

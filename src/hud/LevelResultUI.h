@@ -21,7 +21,7 @@ public:
     // Level data.
     Ref<SceneObject> m_Banner;  // inactive until the level ends
     Ref<Text> m_Text;
-    Ref<Animation> m_Animation;  // plays its clip as the banner shows
+    Ref<Animation> m_Animation;   // plays its clip as the banner shows
     Ref<AudioSource> m_WinSound;  // played with a win
 
     void OnStart() override;

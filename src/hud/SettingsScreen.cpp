@@ -12,7 +12,9 @@ void ShowState(const Ref<Text>& label, bool on) {
 }
 }  // namespace
 
-void SettingsScreen::Open() { ScreenManager::Add<SettingsScreen>(kName, "ScaleShow", "ScaleHide"); }
+void SettingsScreen::Open() {
+    ScreenManager::Add<SettingsScreen>(kName, "ScaleShow", "ScaleHide");
+}
 
 void SettingsScreen::Show() {
     const Settings::Values& v = Settings::values();
@@ -39,6 +41,8 @@ void SettingsScreen::OnSymbolsTap() {
     Show();
 }
 
-void SettingsScreen::OnCloseTap() { ScreenManager::Close(); }
+void SettingsScreen::OnCloseTap() {
+    ScreenManager::Close();
+}
 
 }  // namespace ym

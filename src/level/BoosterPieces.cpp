@@ -22,7 +22,8 @@ namespace {
 
 using Joint = TrackLayout::Joint;
 
-TrackLayout::Rail PlainRail(const char* name, const Vec3& a, const Vec3& aOut, const Vec3& b, const Vec3& bOut) {
+TrackLayout::Rail PlainRail(const char* name, const Vec3& a, const Vec3& aOut, const Vec3& b,
+                            const Vec3& bOut) {
     TrackLayout::Rail rail;
     rail.kind = TrackLayout::Rail::Kind::Stub;
     rail.name = name;
@@ -41,11 +42,14 @@ SceneObject* BuildPiece(int d, SceneObject* parent) {
     TrackLayout::Rail fork;
     fork.kind = TrackLayout::Rail::Kind::Fork;
     fork.name = "Piece fork";
-    fork.joints = {{{0.0f, 0.0f, 1.0f}, {0, 0, 1}}, {{side, 0.0f, 0.0f}, {side, 0, 0}}, {{0.0f, 0.0f, -1.0f}, {0, 0, -1}}};
+    fork.joints = {{{0.0f, 0.0f, 1.0f}, {0, 0, 1}},
+                   {{side, 0.0f, 0.0f}, {side, 0, 0}},
+                   {{0.0f, 0.0f, -1.0f}, {0, 0, -1}}};
     for (int i = 0; i < 3; ++i)
         for (int j = i + 1; j < 3; ++j)
-            fork.paths.push_back({i, j, TrackLayout::CurveBetween(fork.joints[static_cast<std::size_t>(i)],
-                                                                   fork.joints[static_cast<std::size_t>(j)])});
+            fork.paths.push_back({i, j,
+                                  TrackLayout::CurveBetween(fork.joints[static_cast<std::size_t>(i)],
+                                                            fork.joints[static_cast<std::size_t>(j)])});
     LevelBuilder::BuildRail(fork, root);
     LevelBuilder::BuildRail(PlainRail("Piece stub", {0, 0, -1}, {0, 0, 1}, {0, 0, -3}, {0, 0, -1}), root);
 
@@ -97,7 +101,8 @@ SceneObject* BuildPiece(int d, SceneObject* parent) {
 }  // namespace
 
 PrefabRef BoosterPieces::Piece(int direction) {
-    static const PrefabRef forward = MakePrefab("SupportRails", [](SceneObject* parent) { return BuildPiece(1, parent); });
+    static const PrefabRef forward =
+        MakePrefab("SupportRails", [](SceneObject* parent) { return BuildPiece(1, parent); });
     static const PrefabRef backward =
         MakePrefab("SupportRails (other way)", [](SceneObject* parent) { return BuildPiece(-1, parent); });
     return direction == -1 ? backward : forward;

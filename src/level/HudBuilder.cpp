@@ -408,7 +408,8 @@ Canvas* HudBuilder::Build(const Options& options) {
     // The end-of-level banner, above every widget, low over the ground below the yard so that the
     // yard's last moment (the last train, the blast) stays in view.
     SceneObject* result = ui::Node("Result", canvasObject, Place::Stretch());
-    SceneObject* banner = ui::Node("Banner", result, Place::At({0.5f, 0.5f}, {0.0f, -330.0f}, {600.0f, 140.0f}));
+    SceneObject* banner =
+        ui::Node("Banner", result, Place::At({0.5f, 0.5f}, {0.0f, -330.0f}, {600.0f, 140.0f}));
     Shadow(banner, Place::Stretch(), "rounded", 8.0f, 40.0f);
     Image* card = ui::Panel("Card", banner, Place::Stretch(), ui::kPaper, "rounded");
     card->setCornerRadius(40.0f);

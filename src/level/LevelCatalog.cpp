@@ -9,7 +9,9 @@
 
 namespace ym {
 
-std::filesystem::path LevelCatalog::DefaultFolder() { return Engine::Current().resources().root() / "levels"; }
+std::filesystem::path LevelCatalog::DefaultFolder() {
+    return Engine::Current().resources().root() / "levels";
+}
 
 int LevelCatalog::RegisterFolder(SceneManager& scenes, const std::filesystem::path& folder) {
     static const std::regex kName(R"(Level_([1-9][0-9]*)\.json)");

@@ -13,7 +13,8 @@ class LevelCatalog {
 public:
     // A scene "Level_N" for every file Level_N.json in the folder; returns how many.
     static int RegisterFolder(SceneManager& scenes, const std::filesystem::path& folder);
-    static void RegisterFile(SceneManager& scenes, const std::string& sceneName, const std::filesystem::path& file);
+    static void RegisterFile(SceneManager& scenes, const std::string& sceneName,
+                             const std::filesystem::path& file);
     // A level given as text (tests and tools); `source` names it in errors.
     static void RegisterText(SceneManager& scenes, const std::string& sceneName, const std::string& text,
                              const std::string& source);

@@ -49,8 +49,8 @@ public:
         const bool huge = value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(max);
         const int64_t v = huge ? max : value.get<int64_t>();
         if (huge || v < min || v > max)
-            return Fail(field, "out of range (" + std::to_string(min) + " to " + std::to_string(max) + "): " +
-                                   value.dump());
+            return Fail(field, "out of range (" + std::to_string(min) + " to " + std::to_string(max) +
+                                   "): " + value.dump());
         out = static_cast<int>(v);
         return true;
     }
@@ -70,7 +70,9 @@ public:
     static std::string Join(const std::string& field, const std::string& key) {
         return field.empty() ? key : field + "." + key;
     }
-    static std::string Index(const std::string& field, std::size_t i) { return field + "[" + std::to_string(i) + "]"; }
+    static std::string Index(const std::string& field, std::size_t i) {
+        return field + "[" + std::to_string(i) + "]";
+    }
 
 private:
     std::string m_Source;
@@ -90,7 +92,8 @@ bool ParseRailcar(Reader& r, const Json& json, const std::string& field, Railcar
     if (!r.OnlyKeys(json, field, {"color", "hidden", "lock", "key", "bomb"})) return false;
     if (!json.contains("color")) return r.Fail(Reader::Join(field, "color"), "missing");
     if (!r.Color(json["color"], Reader::Join(field, "color"), out.color)) return false;
-    if (json.contains("hidden") && !r.Bool(json["hidden"], Reader::Join(field, "hidden"), out.hidden)) return false;
+    if (json.contains("hidden") && !r.Bool(json["hidden"], Reader::Join(field, "hidden"), out.hidden))
+        return false;
     for (auto [key, target] : {std::pair{"lock", &out.lock}, std::pair{"key", &out.key}}) {
         if (!json.contains(key)) continue;
         ElementColor c;
@@ -113,8 +116,10 @@ bool ParseSiding(Reader& r, const Json& json, const std::string& field, SidingDa
     if (!r.String(json["id"], Reader::Join(field, "id"), out.id)) return false;
     if (!ValidId(out.id)) return r.Fail(Reader::Join(field, "id"), "must be 1 to 8 letters or digits");
     if (!json.contains("rails")) return r.Fail(Reader::Join(field, "rails"), "missing");
-    if (!r.Int(json["rails"], Reader::Join(field, "rails"), 1, LevelParser::kMaxRails, out.rails)) return false;
-    if (json.contains("locomotive") && !r.Bool(json["locomotive"], Reader::Join(field, "locomotive"), out.locomotive))
+    if (!r.Int(json["rails"], Reader::Join(field, "rails"), 1, LevelParser::kMaxRails, out.rails))
+        return false;
+    if (json.contains("locomotive") &&
+        !r.Bool(json["locomotive"], Reader::Join(field, "locomotive"), out.locomotive))
         return false;
     if (json.contains("railcars")) {
         const Json& cars = json["railcars"];
@@ -126,8 +131,8 @@ bool ParseSiding(Reader& r, const Json& json, const std::string& field, SidingDa
             out.railcars.push_back(car);
         }
         if (static_cast<int>(out.railcars.size()) > out.rails)
-            return r.Fail(carsField, "more railcars (" + std::to_string(out.railcars.size()) + ") than rails (" +
-                                         std::to_string(out.rails) + ")");
+            return r.Fail(carsField, "more railcars (" + std::to_string(out.railcars.size()) +
+                                         ") than rails (" + std::to_string(out.rails) + ")");
     }
     return true;
 }
@@ -178,10 +183,11 @@ bool ParseElements(Reader& r, const Json& json, LevelData& level) {
             if (!r.String(p["siding"], Reader::Join(f, "siding"), data.siding)) return false;
             const int siding = level.FindSiding(data.siding);
             if (siding < 0) return r.Fail(Reader::Join(f, "siding"), "no siding \"" + data.siding + "\"");
-            if (!r.Int(p["rail"], Reader::Join(f, "rail"), 0, level.sidings[static_cast<std::size_t>(siding)].rails - 1,
-                       data.rail))
+            if (!r.Int(p["rail"], Reader::Join(f, "rail"), 0,
+                       level.sidings[static_cast<std::size_t>(siding)].rails - 1, data.rail))
                 return false;
-            if (p.contains("count") && !r.Int(p["count"], Reader::Join(f, "count"), 1, 4, data.count)) return false;
+            if (p.contains("count") && !r.Int(p["count"], Reader::Join(f, "count"), 1, 4, data.count))
+                return false;
             level.passengers.push_back(data);
         }
     }
@@ -200,8 +206,10 @@ bool ParseElements(Reader& r, const Json& json, LevelData& level) {
             if (!Spot(r, b["at"], Reader::Join(f, "at"), layout, data.at)) return false;
             for (const BarrierData& other : level.barriers) {
                 if (other.color == data.color)
-                    return r.Fail(Reader::Join(f, "color"), "a second barrier of this colour (buttons find theirs by colour)");
-                if (other.at.text == data.at.text) return r.Fail(Reader::Join(f, "at"), "a second barrier at this place");
+                    return r.Fail(Reader::Join(f, "color"),
+                                  "a second barrier of this colour (buttons find theirs by colour)");
+                if (other.at.text == data.at.text)
+                    return r.Fail(Reader::Join(f, "at"), "a second barrier at this place");
             }
             level.barriers.push_back(data);
         }
@@ -240,7 +248,8 @@ bool ParseElements(Reader& r, const Json& json, LevelData& level) {
             for (const char* key : {"barrier", "at"})
                 if (!s.contains(key)) return r.Fail(Reader::Join(f, key), "missing");
             if (!r.Color(s["barrier"], Reader::Join(f, "barrier"), data.barrier)) return false;
-            if (!hasBarrier(data.barrier)) return r.Fail(Reader::Join(f, "barrier"), "no barrier of this colour");
+            if (!hasBarrier(data.barrier))
+                return r.Fail(Reader::Join(f, "barrier"), "no barrier of this colour");
             if (!Spot(r, s["at"], Reader::Join(f, "at"), layout, data.at)) return false;
             if (s.contains("on") && !r.Bool(s["on"], Reader::Join(f, "on"), data.on)) return false;
             level.switches.push_back(data);
@@ -253,10 +262,12 @@ bool ParseElements(Reader& r, const Json& json, LevelData& level) {
             if (!cars[k].key) continue;
             bool found = false;
             for (const auto& siding : level.sidings)
-                for (const auto& car : siding.railcars) found = found || (car.lock && *car.lock == *cars[k].key);
+                for (const auto& car : siding.railcars)
+                    found = found || (car.lock && *car.lock == *cars[k].key);
             if (!found)
-                return r.Fail(Reader::Index(Reader::Join(Reader::Index("sidings", i), "railcars"), k) + ".key",
-                              "no lock of this colour");
+                return r.Fail(
+                    Reader::Index(Reader::Join(Reader::Index("sidings", i), "railcars"), k) + ".key",
+                    "no lock of this colour");
         }
     }
     for (auto [key, target] : {std::pair{"firework", &level.firework}, std::pair{"gift", &level.gift},
@@ -290,8 +301,9 @@ std::optional<LevelData> LevelParser::ParseText(const std::string& text, const s
         r.Fail("", "expected an object at the top");
         return fail();
     }
-    if (!r.OnlyKeys(json, "", {"name", "sidings", "tutorial", "passengers", "barriers", "buttons", "switches",
-                               "firework", "gift", "boosters"}))
+    if (!r.OnlyKeys(json, "",
+                    {"name", "sidings", "tutorial", "passengers", "barriers", "buttons", "switches",
+                     "firework", "gift", "boosters"}))
         return fail();
     if (json.contains("name") && !r.String(json["name"], "name", level.name)) return fail();
     if (!json.contains("sidings")) {
@@ -319,7 +331,8 @@ std::optional<LevelData> LevelParser::ParseText(const std::string& text, const s
         }
         level.sidings.push_back(std::move(siding));
     }
-    if (json.contains("tutorial") && !ParseTutorial(r, json["tutorial"], level, level.tutorial)) return fail();
+    if (json.contains("tutorial") && !ParseTutorial(r, json["tutorial"], level, level.tutorial))
+        return fail();
     if (!ParseElements(r, json, level)) return fail();
     return level;
 }

@@ -18,7 +18,8 @@ public:
     static constexpr int kMaxRails = 8;
 
     // `source` names the file in error messages.
-    static std::optional<LevelData> ParseText(const std::string& text, const std::string& source, std::string& error);
+    static std::optional<LevelData> ParseText(const std::string& text, const std::string& source,
+                                              std::string& error);
     static std::optional<LevelData> ParseFile(const std::filesystem::path& file, std::string& error);
 };
 

@@ -281,7 +281,8 @@ int RunStats(const Arguments& a, std::ostream& out, std::ostream& err) {
             << Mechanics(*level) << ", moves " << moves << ", states explored " << result.statesExplored
             << ", reachable " << space.states << (space.complete ? "" : "+") << ", dead ends "
             << (space.complete ? "" : "at most ") << Percent(space.deadEndShare())
-            << (space.complete ? std::string() : std::string(" (bound reached: ").append(space.bound).append(")"))
+            << (space.complete ? std::string()
+                               : std::string(" (bound reached: ").append(space.bound).append(")"))
             << '\n';
     }
     return code;

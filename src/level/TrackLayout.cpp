@@ -18,8 +18,9 @@ Vec3 Bezier(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, floa
 void AddAllPaths(RailLayout& rail) {
     for (int i = 0; i < static_cast<int>(rail.joints.size()); ++i)
         for (int j = i + 1; j < static_cast<int>(rail.joints.size()); ++j)
-            rail.paths.push_back({i, j, TrackLayout::CurveBetween(rail.joints[static_cast<std::size_t>(i)],
-                                                                  rail.joints[static_cast<std::size_t>(j)])});
+            rail.paths.push_back({i, j,
+                                  TrackLayout::CurveBetween(rail.joints[static_cast<std::size_t>(i)],
+                                                            rail.joints[static_cast<std::size_t>(j)])});
 }
 
 }  // namespace
@@ -45,7 +46,8 @@ std::vector<Vec3> TrackLayout::CurveBetween(const Joint& a, const Joint& b) {
     const int segments = std::max(4, static_cast<int>(std::ceil(length / kPointSpacing)));
     std::vector<Vec3> points;
     points.reserve(static_cast<std::size_t>(segments) + 1);
-    for (int i = 0; i <= segments; ++i) points.push_back(Bezier(p0, p1, p2, p3, static_cast<float>(i) / segments));
+    for (int i = 0; i <= segments; ++i)
+        points.push_back(Bezier(p0, p1, p2, p3, static_cast<float>(i) / segments));
     points.front() = p0;
     points.back() = p3;
     return points;
@@ -65,7 +67,8 @@ TrackLayout TrackLayout::Build(const LevelData& level) {
         // With an even number of sidings the centre piece of the lead sits between the two middle
         // ones: they move apart to make room, so that every fork stays symmetric about its siding
         // and a railcar turning onto the lead keeps clear of the neighbouring junctions.
-        if (!odd) xs[static_cast<std::size_t>(i)] += i < middle ? -kCentreForkHalfWidth : kCentreForkHalfWidth;
+        if (!odd)
+            xs[static_cast<std::size_t>(i)] += i < middle ? -kCentreForkHalfWidth : kCentreForkHalfWidth;
     }
 
     // Sidings and their rails.
@@ -102,8 +105,10 @@ TrackLayout TrackLayout::Build(const LevelData& level) {
     std::vector<float> left(static_cast<std::size_t>(n)), right(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const float x = xs[static_cast<std::size_t>(i)];
-        left[static_cast<std::size_t>(i)] = i == 0 ? x - kSidingSpacing * 0.5f : (xs[static_cast<std::size_t>(i - 1)] + x) * 0.5f;
-        right[static_cast<std::size_t>(i)] = i == n - 1 ? x + kSidingSpacing * 0.5f : (xs[static_cast<std::size_t>(i + 1)] + x) * 0.5f;
+        left[static_cast<std::size_t>(i)] =
+            i == 0 ? x - kSidingSpacing * 0.5f : (xs[static_cast<std::size_t>(i - 1)] + x) * 0.5f;
+        right[static_cast<std::size_t>(i)] =
+            i == n - 1 ? x + kSidingSpacing * 0.5f : (xs[static_cast<std::size_t>(i + 1)] + x) * 0.5f;
     }
     if (!odd) {
         // Room on the lead for the centre fork between the two middle sidings.
@@ -111,9 +116,10 @@ TrackLayout TrackLayout::Build(const LevelData& level) {
         left[static_cast<std::size_t>(middle)] = kCentreForkHalfWidth;
     }
     for (int i = 0; i < n; ++i) {
-        if (!odd && i == middle) layout.lead.push_back({"centre", -kCentreForkHalfWidth, kCentreForkHalfWidth});
-        layout.lead.push_back({level.sidings[static_cast<std::size_t>(i)].id, left[static_cast<std::size_t>(i)],
-                               right[static_cast<std::size_t>(i)]});
+        if (!odd && i == middle)
+            layout.lead.push_back({"centre", -kCentreForkHalfWidth, kCentreForkHalfWidth});
+        layout.lead.push_back({level.sidings[static_cast<std::size_t>(i)].id,
+                               left[static_cast<std::size_t>(i)], right[static_cast<std::size_t>(i)]});
     }
     const Joint down{{0.0f, 0.0f, kLeadZ - 1.0f}, {0, 0, -1}};
     for (int i = 0; i < n; ++i) {

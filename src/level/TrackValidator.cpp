@@ -23,7 +23,8 @@ struct JointRef {
 
 int FindRoot(std::vector<int>& parent, int i) {
     while (parent[static_cast<std::size_t>(i)] != i) {
-        parent[static_cast<std::size_t>(i)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(i)])];
+        parent[static_cast<std::size_t>(i)] =
+            parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(i)])];
         i = parent[static_cast<std::size_t>(i)];
     }
     return i;
@@ -45,11 +46,12 @@ bool TrackValidator::Check(const TrackLayout& layout, std::string& error) {
             for (int j = i + 1; j < n; ++j) {
                 bool found = false;
                 for (const auto& path : rail.paths)
-                    if (((path.from == i && path.to == j) || (path.from == j && path.to == i)) && path.points.size() >= 2)
+                    if (((path.from == i && path.to == j) || (path.from == j && path.to == i)) &&
+                        path.points.size() >= 2)
                         found = true;
                 if (!found) {
-                    error = "track: rail \"" + rail.name + "\" has no path points between joints " + std::to_string(i) +
-                            " and " + std::to_string(j);
+                    error = "track: rail \"" + rail.name + "\" has no path points between joints " +
+                            std::to_string(i) + " and " + std::to_string(j);
                     return false;
                 }
             }
@@ -59,7 +61,8 @@ bool TrackValidator::Check(const TrackLayout& layout, std::string& error) {
     // Spots: group the joints that lie on one spot.
     std::vector<JointRef> all;
     for (int r = 0; r < static_cast<int>(rails.size()); ++r)
-        for (int j = 0; j < static_cast<int>(rails[static_cast<std::size_t>(r)].joints.size()); ++j) all.push_back({r, j});
+        for (int j = 0; j < static_cast<int>(rails[static_cast<std::size_t>(r)].joints.size()); ++j)
+            all.push_back({r, j});
     auto position = [&](const JointRef& ref) {
         return rails[static_cast<std::size_t>(ref.rail)].joints[static_cast<std::size_t>(ref.joint)].position;
     };
@@ -77,8 +80,8 @@ bool TrackValidator::Check(const TrackLayout& layout, std::string& error) {
             }
         }
         if (spot.size() > 2) {
-            error = "track: " + std::to_string(spot.size()) + " joints on one spot at " + Where(position(all[a])) +
-                    " (a fork must be one rail with more than two joints)";
+            error = "track: " + std::to_string(spot.size()) + " joints on one spot at " +
+                    Where(position(all[a])) + " (a fork must be one rail with more than two joints)";
             return false;
         }
         if (spot.size() == 2) {
@@ -96,10 +99,13 @@ bool TrackValidator::Check(const TrackLayout& layout, std::string& error) {
     for (const auto& siding : layout.sidings) {
         for (std::size_t i = 0; i < siding.rails.size(); ++i) {
             for (std::size_t j = i + 1; j < siding.rails.size(); ++j) {
-                const float di = math::Distance(rails[static_cast<std::size_t>(siding.rails[i])].position, siding.head);
-                const float dj = math::Distance(rails[static_cast<std::size_t>(siding.rails[j])].position, siding.head);
+                const float di =
+                    math::Distance(rails[static_cast<std::size_t>(siding.rails[i])].position, siding.head);
+                const float dj =
+                    math::Distance(rails[static_cast<std::size_t>(siding.rails[j])].position, siding.head);
                 if (std::abs(di - dj) < 1e-4f) {
-                    error = "track: siding \"" + siding.id + "\" has two rails at the same distance from its head";
+                    error = "track: siding \"" + siding.id +
+                            "\" has two rails at the same distance from its head";
                     return false;
                 }
             }
@@ -114,7 +120,8 @@ bool TrackValidator::Check(const TrackLayout& layout, std::string& error) {
     const auto& stub = rails[static_cast<std::size_t>(layout.stubRail)];
     for (int r = 0; r < static_cast<int>(rails.size()); ++r) {
         const auto& rail = rails[static_cast<std::size_t>(r)];
-        if (r != layout.stubRail && std::abs(rail.position.x) <= math::kSameSpot && rail.position.z <= stub.position.z) {
+        if (r != layout.stubRail && std::abs(rail.position.x) <= math::kSameSpot &&
+            rail.position.z <= stub.position.z) {
             error = "track: rail \"" + rail.name + "\" lies below the centre stub on the centre line";
             return false;
         }

@@ -296,7 +296,8 @@ MeshRef MakeLocomotive() {
     b.setColor(kEngineGreen);
     b.Cylinder({0.0f, 0.88f, -0.32f}, {0.0f, 0.88f, 1.0f}, 0.34f, 10, MeshBuilder::Caps::None);
     b.setColor(kBrass);
-    for (float z : {0.12f, 0.62f}) b.Cylinder({0.0f, 0.88f, z}, {0.0f, 0.88f, z + 0.05f}, 0.352f, 10, MeshBuilder::Caps::None);
+    for (float z : {0.12f, 0.62f})
+        b.Cylinder({0.0f, 0.88f, z}, {0.0f, 0.88f, z + 0.05f}, 0.352f, 10, MeshBuilder::Caps::None);
     b.setColor(kDark);
     b.Cylinder({0.0f, 0.88f, 1.0f}, {0.0f, 0.88f, 1.22f}, 0.36f, 10, MeshBuilder::Caps::End);
     b.setColor(kIron);
@@ -399,7 +400,8 @@ void AddKeyShape(MeshBuilder& b, float grow, float z, bool details) {
     std::vector<Vec3> ring;
     for (int i = 0; i < 12; ++i) {
         const float a = kTau * static_cast<float>(i) / 12.0f;
-        ring.push_back({YardArt::kKeyBowRadius * std::cos(a), YardArt::kKeyBowHeight + YardArt::kKeyBowRadius * std::sin(a), z});
+        ring.push_back({YardArt::kKeyBowRadius * std::cos(a),
+                        YardArt::kKeyBowHeight + YardArt::kKeyBowRadius * std::sin(a), z});
     }
     b.Tube(ring, 0.04f * grow, 6, true);
     // The bow is filled: it carries the colour's symbol.
@@ -671,7 +673,8 @@ MeshRef MakeGround() {
     constexpr float kSize = 240.0f;
     const float cell = kSize / kCells;
     auto shade = [](int i, int j) {
-        return Vec4(Vec3(0.92f + 0.08f * MeshBuilder::Hash01(static_cast<uint32_t>(i * 977 + j * 131 + 7))), 1.0f);
+        return Vec4(Vec3(0.92f + 0.08f * MeshBuilder::Hash01(static_cast<uint32_t>(i * 977 + j * 131 + 7))),
+                    1.0f);
     };
     for (int i = 0; i < kCells; ++i)
         for (int j = 0; j < kCells; ++j) {
@@ -817,7 +820,8 @@ void YardArt::AddTrack(MeshBuilder& b, const std::vector<Vec3>& points, bool bed
     constexpr float w = 0.035f;
     for (float s : {-1.0f, 1.0f}) {
         const float x = s * kGauge;
-        b.Sweep({{x - w, kSleeperTop}, {x - w, kRailTop}, {x + w, kRailTop}, {x + w, kSleeperTop}}, path, open);
+        b.Sweep({{x - w, kSleeperTop}, {x - w, kRailTop}, {x + w, kRailTop}, {x + w, kSleeperTop}}, path,
+                open);
     }
 }
 
@@ -884,7 +888,8 @@ std::vector<MeshRef> YardArt::SettingMeshes(const TrackLayout& layout, bool stan
     constexpr float kTile = 16.0f;
     std::map<std::pair<int, int>, MeshBuilder> tiles;
     auto tileAt = [&](float x, float z) -> MeshBuilder& {
-        const std::pair<int, int> key(static_cast<int>(std::floor(x / kTile)), static_cast<int>(std::floor(z / kTile)));
+        const std::pair<int, int> key(static_cast<int>(std::floor(x / kTile)),
+                                      static_cast<int>(std::floor(z / kTile)));
         return tiles.try_emplace(key, "Setting").first->second;
     };
     // The tracks the trains leave by, from each siding's head out of the picture.
@@ -903,8 +908,10 @@ std::vector<MeshRef> YardArt::SettingMeshes(const TrackLayout& layout, bool stan
     }
     // Buffer stops at both ends of the lead.
     if (!standing && !layout.lead.empty()) {
-        AddBufferStop(ground, {layout.lead.front().left + 0.35f, 0.0f, TrackLayout::kLeadZ}, {-1.0f, 0.0f, 0.0f});
-        AddBufferStop(ground, {layout.lead.back().right - 0.35f, 0.0f, TrackLayout::kLeadZ}, {1.0f, 0.0f, 0.0f});
+        AddBufferStop(ground, {layout.lead.front().left + 0.35f, 0.0f, TrackLayout::kLeadZ},
+                      {-1.0f, 0.0f, 0.0f});
+        AddBufferStop(ground, {layout.lead.back().right - 0.35f, 0.0f, TrackLayout::kLeadZ},
+                      {1.0f, 0.0f, 0.0f});
     }
 
     // Trees, bushes and rocks on a jittered grid, beyond the yard and clear of the exit tracks and
@@ -924,8 +931,10 @@ std::vector<MeshRef> YardArt::SettingMeshes(const TrackLayout& layout, bool stan
     for (int gx = fromX; gx <= toX; ++gx) {
         for (int gz = fromZ; gz <= toZ; ++gz) {
             const uint32_t seed = static_cast<uint32_t>((gx + 100) * 7349 + (gz + 100) * 3967);
-            const float x = static_cast<float>(gx) * kCell + (MeshBuilder::Hash01(seed) - 0.5f) * kCell * 0.8f;
-            const float z = static_cast<float>(gz) * kCell + (MeshBuilder::Hash01(seed + 1u) - 0.5f) * kCell * 0.8f;
+            const float x =
+                static_cast<float>(gx) * kCell + (MeshBuilder::Hash01(seed) - 0.5f) * kCell * 0.8f;
+            const float z =
+                static_cast<float>(gz) * kCell + (MeshBuilder::Hash01(seed + 1u) - 0.5f) * kCell * 0.8f;
             const float pick = MeshBuilder::Hash01(seed + 2u);
             const float size = 0.75f + 0.5f * MeshBuilder::Hash01(seed + 3u);
             const Vec3 at(x, 0.0f, z);
@@ -961,8 +970,8 @@ std::vector<MeshRef> YardArt::SettingMeshes(const TrackLayout& layout, bool stan
             if (exitGap < 1.3f || !standing) continue;
             if (exitGap < 2.4f) {
                 if (pick < 0.5f) {
-                    b.setColor(
-                        glm::mix(Vec3(0.32f, 0.58f, 0.26f), Vec3(0.42f, 0.66f, 0.3f), MeshBuilder::Hash01(seed + 4u)));
+                    b.setColor(glm::mix(Vec3(0.32f, 0.58f, 0.26f), Vec3(0.42f, 0.66f, 0.3f),
+                                        MeshBuilder::Hash01(seed + 4u)));
                     b.Ball(at + Vec3(0.0f, 0.14f, 0.0f), Vec3(0.34f, 0.26f, 0.34f), 0, 0.15f, seed);
                 }
                 continue;
@@ -971,8 +980,8 @@ std::vector<MeshRef> YardArt::SettingMeshes(const TrackLayout& layout, bool stan
                 // A fir: a trunk and three stacked cones.
                 b.setColor(Vec3(0.45f, 0.32f, 0.22f));
                 b.Cylinder(at, at + Vec3(0.0f, 0.5f * size, 0.0f), 0.12f * size, 6, MeshBuilder::Caps::None);
-                const Vec3 green =
-                    glm::mix(Vec3(0.2f, 0.5f, 0.3f), Vec3(0.28f, 0.58f, 0.28f), MeshBuilder::Hash01(seed + 4u));
+                const Vec3 green = glm::mix(Vec3(0.2f, 0.5f, 0.3f), Vec3(0.28f, 0.58f, 0.28f),
+                                            MeshBuilder::Hash01(seed + 4u));
                 for (int k = 0; k < 3; ++k) {
                     b.setColor(green * (1.0f - 0.06f * static_cast<float>(k)));
                     const float base = (0.4f + 0.55f * static_cast<float>(k)) * size;
@@ -984,11 +993,13 @@ std::vector<MeshRef> YardArt::SettingMeshes(const TrackLayout& layout, bool stan
                 // A round tree.
                 b.setColor(Vec3(0.45f, 0.32f, 0.22f));
                 b.Cylinder(at, at + Vec3(0.0f, 0.9f * size, 0.0f), 0.11f * size, 6, MeshBuilder::Caps::None);
-                b.setColor(glm::mix(Vec3(0.36f, 0.62f, 0.26f), Vec3(0.5f, 0.7f, 0.28f), MeshBuilder::Hash01(seed + 4u)));
+                b.setColor(glm::mix(Vec3(0.36f, 0.62f, 0.26f), Vec3(0.5f, 0.7f, 0.28f),
+                                    MeshBuilder::Hash01(seed + 4u)));
                 b.Ball(at + Vec3(0.0f, 1.5f * size, 0.0f), Vec3(0.85f, 0.8f, 0.85f) * size, 0, 0.12f, seed);
             } else if (pick < 0.82f) {
                 // A bush.
-                b.setColor(glm::mix(Vec3(0.32f, 0.58f, 0.26f), Vec3(0.42f, 0.66f, 0.3f), MeshBuilder::Hash01(seed + 4u)));
+                b.setColor(glm::mix(Vec3(0.32f, 0.58f, 0.26f), Vec3(0.42f, 0.66f, 0.3f),
+                                    MeshBuilder::Hash01(seed + 4u)));
                 b.Ball(at + Vec3(0.0f, 0.25f * size, 0.0f), Vec3(0.6f, 0.45f, 0.6f) * size, 0, 0.15f, seed);
             } else if (pick < 0.9f) {
                 // A rock.

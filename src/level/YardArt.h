@@ -120,8 +120,7 @@ private:
     MeshRef m_RailcarBody, m_Locomotive, m_QuestionMark, m_Chains, m_AreaQuad, m_EmptyMarker, m_GroundMesh,
         m_Cube, m_PassengerBody, m_PassengerHead, m_PassengerArm, m_Badge, m_Coin, m_Key, m_LockBody,
         m_LockShackle, m_Keyhole, m_BombBody, m_BombSpark, m_BombClock, m_ClockHand, m_BarrierPost,
-        m_BarrierArm, m_ButtonBase, m_ButtonPlate, m_SwitchStand, m_SwitchLever,
-        m_Pointer;
+        m_BarrierArm, m_ButtonBase, m_ButtonPlate, m_SwitchStand, m_SwitchLever, m_Pointer;
 };
 
 }  // namespace ym

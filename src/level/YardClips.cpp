@@ -128,8 +128,9 @@ void YardClips::AddPointerClip(Animation& animation) {
         c->setWrapMode(WrapMode::Loop);
         const float y = kPointerHeight;
         // A quick push towards the siding it points up at, a slower return.
-        c->AddTrack("", "localPosition.y",
-                    {{0.0f, y, Interp::Smooth}, {0.3f, y + 0.45f, Interp::Smooth}, {0.8f, y, Interp::Smooth}});
+        c->AddTrack(
+            "", "localPosition.y",
+            {{0.0f, y, Interp::Smooth}, {0.3f, y + 0.45f, Interp::Smooth}, {0.8f, y, Interp::Smooth}});
         c->AddTrack("", "localScale",
                     {{0.0f, Vec3(1.0f), Interp::Smooth},
                      {0.3f, Vec3(1.08f, 0.92f, 1.0f), Interp::Smooth},

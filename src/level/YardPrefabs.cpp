@@ -25,6 +25,8 @@ PrefabRef YardPrefabs::StraightRail() {
     return prefab;
 }
 
-void YardPrefabs::Register(Resources& resources) { resources.RegisterPrefab(kStraightRail, StraightRail()); }
+void YardPrefabs::Register(Resources& resources) {
+    resources.RegisterPrefab(kStraightRail, StraightRail());
+}
 
 }  // namespace ym

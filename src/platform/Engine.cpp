@@ -22,10 +22,11 @@ namespace {
 Engine* g_Current = nullptr;
 }
 
-ObjectLifecycle& CurrentLifecycle() { return Engine::Current().lifecycle(); }
+ObjectLifecycle& CurrentLifecycle() {
+    return Engine::Current().lifecycle();
+}
 
-Engine::Engine(EngineOptions options)
-    : m_Resources(options.resourceRoot), m_Random(options.seed) {
+Engine::Engine(EngineOptions options) : m_Resources(options.resourceRoot), m_Random(options.seed) {
     assert(!g_Current && "only one Engine may exist at a time");
     g_Current = this;
     m_Screen.width = options.screenWidth;
@@ -63,13 +64,25 @@ Engine& Engine::Current() {
     return *g_Current;
 }
 
-bool Engine::HasCurrent() { return g_Current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_Current != nullptr;
+}
 
-void Engine::SetLog(std::unique_ptr<LogSink> log) { m_Log = std::move(log); }
-void Engine::SetAudio(std::unique_ptr<AudioBackend> audio) { m_Audio = std::move(audio); }
-void Engine::SetVibrator(std::unique_ptr<Vibrator> vibrator) { m_Vibrator = std::move(vibrator); }
-void Engine::SetAnalytics(std::unique_ptr<AnalyticsSink> analytics) { m_Analytics = std::move(analytics); }
-void Engine::SetStore(std::unique_ptr<KeyValueStore> store) { m_Store = std::move(store); }
+void Engine::SetLog(std::unique_ptr<LogSink> log) {
+    m_Log = std::move(log);
+}
+void Engine::SetAudio(std::unique_ptr<AudioBackend> audio) {
+    m_Audio = std::move(audio);
+}
+void Engine::SetVibrator(std::unique_ptr<Vibrator> vibrator) {
+    m_Vibrator = std::move(vibrator);
+}
+void Engine::SetAnalytics(std::unique_ptr<AnalyticsSink> analytics) {
+    m_Analytics = std::move(analytics);
+}
+void Engine::SetStore(std::unique_ptr<KeyValueStore> store) {
+    m_Store = std::move(store);
+}
 
 void Engine::Step(float unscaledDt) {
     // 1. Time.
@@ -157,19 +170,39 @@ float Time::deltaTime() {
     const TimeState& t = Engine::Current().time();
     return t.inPhysicsStep ? TimeState::kFixedDeltaTime : t.deltaTime;
 }
-float Time::unscaledDeltaTime() { return Engine::Current().time().unscaledDeltaTime; }
-double Time::time() { return Engine::Current().time().time; }
-double Time::unscaledTime() { return Engine::Current().time().unscaledTime; }
-float Time::timeScale() { return Engine::Current().time().timeScale; }
-void Time::setTimeScale(float scale) { Engine::Current().time().timeScale = std::max(0.0f, scale); }
-int64_t Time::frameCount() { return Engine::Current().time().frameCount; }
-int Application::targetFrameRate() { return Engine::Current().time().targetFrameRate; }
-void Application::setTargetFrameRate(int fps) { Engine::Current().time().targetFrameRate = fps; }
+float Time::unscaledDeltaTime() {
+    return Engine::Current().time().unscaledDeltaTime;
+}
+double Time::time() {
+    return Engine::Current().time().time;
+}
+double Time::unscaledTime() {
+    return Engine::Current().time().unscaledTime;
+}
+float Time::timeScale() {
+    return Engine::Current().time().timeScale;
+}
+void Time::setTimeScale(float scale) {
+    Engine::Current().time().timeScale = std::max(0.0f, scale);
+}
+int64_t Time::frameCount() {
+    return Engine::Current().time().frameCount;
+}
+int Application::targetFrameRate() {
+    return Engine::Current().time().targetFrameRate;
+}
+void Application::setTargetFrameRate(int fps) {
+    Engine::Current().time().targetFrameRate = fps;
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     return Engine::Current().routines().Start(id(), std::move(routine));
 }
-void Component::StopRoutine(RoutineHandle handle) { Engine::Current().routines().Stop(handle); }
-void Component::StopAllRoutines() { Engine::Current().routines().StopAllOwnedBy(id()); }
+void Component::StopRoutine(RoutineHandle handle) {
+    Engine::Current().routines().Stop(handle);
+}
+void Component::StopAllRoutines() {
+    Engine::Current().routines().StopAllOwnedBy(id());
+}
 
 }  // namespace ym

@@ -159,7 +159,8 @@ void Railcar::SetPositionByWheel(const SceneObject& wheel, const Vec3& wheelPosi
 
 void Railcar::StopMove() {
     m_State = State::STOP;
-    if (Trace::enabled()) Trace::Record("stop", sceneObject().name(), m_TargetRail ? m_TargetRail->sceneObject().name() : "");
+    if (Trace::enabled())
+        Trace::Record("stop", sceneObject().name(), m_TargetRail ? m_TargetRail->sceneObject().name() : "");
     const bool front = m_Wheel.get() == m_FrontWheel.get();
     const std::string& clip =
         front ? (m_IsFirstCar ? kBumpFront : kBumpFrontQuiet) : (m_IsFirstCar ? kBumpBack : kBumpBackQuiet);

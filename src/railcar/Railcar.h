@@ -78,7 +78,9 @@ public:
     float slowDistance() const { return m_SlowDistance; }
     SceneObject* leadingWheel() const { return m_Wheel.get(); }
     const std::vector<Ref<SceneObject>>& paths() const { return m_Paths; }
-    const std::vector<Ref<RailJoint>>* finalJoints() const { return m_HasFinalJoints ? &m_FinalJoints : nullptr; }
+    const std::vector<Ref<RailJoint>>* finalJoints() const {
+        return m_HasFinalJoints ? &m_FinalJoints : nullptr;
+    }
 
     // --- Path finding ---
     // Finds the way to targetRail and starts driving; false when the railcar cannot go there.

@@ -47,13 +47,14 @@ bool Railcar::FindPathAndMove(Rail* startRail, bool saveToHistory) {
         // that the open barriers allowed: the barriers holding such joints are the ones in the way.
         std::vector<RailJoint*> blocked;
         for (const Ref<RailJoint>& end : m_EndJoints) {
-            const bool onOpenRoute = std::any_of(m_OpenBarrierJoints.begin(), m_OpenBarrierJoints.end(),
-                                                 [&](const Ref<RailJoint>& j) { return j.get() == end.get(); });
+            const bool onOpenRoute =
+                std::any_of(m_OpenBarrierJoints.begin(), m_OpenBarrierJoints.end(),
+                            [&](const Ref<RailJoint>& j) { return j.get() == end.get(); });
             if (onOpenRoute && end) blocked.push_back(end.get());
         }
         for (Barrier* barrier : FindAll<Barrier>()) {
-            const bool inTheWay =
-                std::any_of(blocked.begin(), blocked.end(), [&](RailJoint* j) { return barrier->ContainJoint(j); });
+            const bool inTheWay = std::any_of(blocked.begin(), blocked.end(),
+                                              [&](RailJoint* j) { return barrier->ContainJoint(j); });
             if (inTheWay) barrier->Shake();
         }
         m_OpenBarrierJoints.clear();
@@ -87,7 +88,8 @@ void Railcar::FindJointPath(Rail* startRail, ResultList result) {
     if (RailJoint* start = startRail->railJoints().front().get()) RecursiveFindPath(start, result, nullptr);
 }
 
-void Railcar::RecursiveFindPath(RailJoint* joint, ResultList result, const std::vector<RailJoint*>* exceptJoint) {
+void Railcar::RecursiveFindPath(RailJoint* joint, ResultList result,
+                                const std::vector<RailJoint*>* exceptJoint) {
     const std::vector<RailJoint*> next = joint->GetCommunicate(exceptJoint);
     if (next.empty()) {
         m_EndJoints.emplace_back(joint);
@@ -95,14 +97,16 @@ void Railcar::RecursiveFindPath(RailJoint* joint, ResultList result, const std::
     }
     if (joint->rail() == m_TargetRail.get()) {
         // Found: the route walked so far, then the exit joint. Every find replaces the last one.
-        std::vector<Ref<RailJoint>>& route = result == ResultList::Final ? m_FinalJoints : m_OpenBarrierJoints;
+        std::vector<Ref<RailJoint>>& route =
+            result == ResultList::Final ? m_FinalJoints : m_OpenBarrierJoints;
         route = m_Joints;
         route.emplace_back(next.front());
         (result == ResultList::Final ? m_HasFinalJoints : m_HasOpenBarrierJoints) = true;
         return;
     }
     // The joints of the rail being left are the exception, so the search never steps back onto it.
-    const std::vector<RailJoint*> leaving = joint->rail() ? joint->rail()->GetJoints() : std::vector<RailJoint*>{};
+    const std::vector<RailJoint*> leaving =
+        joint->rail() ? joint->rail()->GetJoints() : std::vector<RailJoint*>{};
     for (RailJoint* n : next) {
         m_Joints.emplace_back(n);
         RecursiveFindPath(n, result, &leaving);

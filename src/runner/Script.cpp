@@ -41,20 +41,21 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& so
             }
             action.kind = ScriptAction::Kind::Wait;
             action.seconds = value.get<double>();
-        } else if (key == "waitIdle" || key == "back" || key == "retry" || key == "tapGift" || key == "claimGift" ||
-                   key == "tapSettings") {
+        } else if (key == "waitIdle" || key == "back" || key == "retry" || key == "tapGift" ||
+                   key == "claimGift" || key == "tapSettings") {
             if (value != true) {
                 error = where + ": " + key + " expects true";
                 return std::nullopt;
             }
-            action.kind = key == "waitIdle"  ? ScriptAction::Kind::WaitIdle
-                          : key == "back"    ? ScriptAction::Kind::Back
-                          : key == "retry"   ? ScriptAction::Kind::Retry
-                          : key == "tapGift" ? ScriptAction::Kind::TapGift
+            action.kind = key == "waitIdle"      ? ScriptAction::Kind::WaitIdle
+                          : key == "back"        ? ScriptAction::Kind::Back
+                          : key == "retry"       ? ScriptAction::Kind::Retry
+                          : key == "tapGift"     ? ScriptAction::Kind::TapGift
                           : key == "tapSettings" ? ScriptAction::Kind::TapSettings
-                                             : ScriptAction::Kind::ClaimGift;
+                                                 : ScriptAction::Kind::ClaimGift;
         } else if (key == "booster") {
-            const bool known = value.is_string() && (value == "undo" || value == "rail" || value == "swap" || value == "unlock");
+            const bool known = value.is_string() &&
+                               (value == "undo" || value == "rail" || value == "swap" || value == "unlock");
             if (!known) {
                 error = where + ": booster expects \"undo\", \"rail\", \"swap\" or \"unlock\"";
                 return std::nullopt;

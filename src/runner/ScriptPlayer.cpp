@@ -3,16 +3,18 @@
 #include "level/LevelInfo.h"
 #include "platform/Engine.h"
 #include "platform/core/Find.h"
-#include "track/RailBranch.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/services/Log.h"
 #include "runner/ScriptRunner.h"
 #include "runner/ScriptTargets.h"
+#include "track/RailBranch.h"
 
 namespace ym {
 
-void ScriptPlayer::OnCreate() { sceneObject().SetKeepAlive(); }
+void ScriptPlayer::OnCreate() {
+    sceneObject().SetKeepAlive();
+}
 
 void ScriptPlayer::OnUpdate() {
     Engine& engine = Engine::Current();

@@ -5,21 +5,21 @@
 #include "elements/Money.h"
 #include "elements/Passenger.h"
 #include "elements/RailcarBomb.h"
+#include "elements/RailcarKey.h"
+#include "elements/RailcarLock.h"
 #include "elements/Switch.h"
 #include "feedback/Tutorial.h"
 #include "game/Game.h"
 #include "game/User.h"
 #include "hud/GiftButton.h"
-#include "platform/services/Analytics.h"
-#include "platform/ui/Image.h"
-#include "railcar/Locomotive.h"
-#include "screens/ScreenManager.h"
-#include "elements/RailcarKey.h"
-#include "elements/RailcarLock.h"
 #include "level/LevelInfo.h"
 #include "platform/Engine.h"
 #include "platform/core/Find.h"
+#include "platform/services/Analytics.h"
+#include "platform/ui/Image.h"
+#include "railcar/Locomotive.h"
 #include "railcar/Railcar.h"
+#include "screens/ScreenManager.h"
 #include "track/Rail.h"
 #include "track/RailBranch.h"
 #include "track/SupportRails.h"
@@ -30,47 +30,66 @@ namespace {
 
 const char* RailStateName(Rail::State s) {
     switch (s) {
-        case Rail::State::DEFAULT: return "DEFAULT";
-        case Rail::State::EMPTY: return "EMPTY";
-        case Rail::State::FILLED: return "FILLED";
+        case Rail::State::DEFAULT:
+            return "DEFAULT";
+        case Rail::State::EMPTY:
+            return "EMPTY";
+        case Rail::State::FILLED:
+            return "FILLED";
     }
     return "?";
 }
 
 const char* RailcarStateName(Railcar::State s) {
     switch (s) {
-        case Railcar::State::STOP: return "STOP";
-        case Railcar::State::MOVE_FASTER: return "MOVE_FASTER";
-        case Railcar::State::MOVE_LINEAR: return "MOVE_LINEAR";
-        case Railcar::State::MOVE_SLOWER: return "MOVE_SLOWER";
-        case Railcar::State::COMPLETED: return "COMPLETED";
+        case Railcar::State::STOP:
+            return "STOP";
+        case Railcar::State::MOVE_FASTER:
+            return "MOVE_FASTER";
+        case Railcar::State::MOVE_LINEAR:
+            return "MOVE_LINEAR";
+        case Railcar::State::MOVE_SLOWER:
+            return "MOVE_SLOWER";
+        case Railcar::State::COMPLETED:
+            return "COMPLETED";
     }
     return "?";
 }
 
 const char* LocomotiveStateName(Locomotive::State s) {
     switch (s) {
-        case Locomotive::State::IDLE: return "IDLE";
-        case Locomotive::State::FORWARD: return "FORWARD";
-        case Locomotive::State::BACKWARD: return "BACKWARD";
+        case Locomotive::State::IDLE:
+            return "IDLE";
+        case Locomotive::State::FORWARD:
+            return "FORWARD";
+        case Locomotive::State::BACKWARD:
+            return "BACKWARD";
     }
     return "?";
 }
 
 const char* PassengerStateName(Passenger::State s) {
     switch (s) {
-        case Passenger::State::Idle: return "Idle";
-        case Passenger::State::WaveHand: return "WaveHand";
-        case Passenger::State::Walk: return "Walk";
-        case Passenger::State::GiveMoney: return "GiveMoney";
-        case Passenger::State::Rest: return "Rest";
+        case Passenger::State::Idle:
+            return "Idle";
+        case Passenger::State::WaveHand:
+            return "WaveHand";
+        case Passenger::State::Walk:
+            return "Walk";
+        case Passenger::State::GiveMoney:
+            return "GiveMoney";
+        case Passenger::State::Rest:
+            return "Rest";
     }
     return "?";
 }
 
-std::string Color(ElementColor c) { return std::string(ElementColorName(c)); }
+std::string Color(ElementColor c) {
+    return std::string(ElementColorName(c));
+}
 
-std::string IdOf(const std::vector<std::pair<std::string, const RailBranch*>>& listed, const RailBranch* branch) {
+std::string IdOf(const std::vector<std::pair<std::string, const RailBranch*>>& listed,
+                 const RailBranch* branch) {
     for (const auto& [id, b] : listed)
         if (b == branch) return id;
     return {};
@@ -81,11 +100,13 @@ nlohmann::ordered_json RailcarJson(const Railcar& railcar) {
     j["color"] = std::string(ElementColorName(railcar.railcarColor()));
     j["colorState"] = railcar.colorState() == Railcar::ColorState::Shown ? "Shown" : "Hidden";
     j["state"] = RailcarStateName(railcar.state());
-    if (const RailcarLock* lock = railcar.railcarLock()) j["lock"] = std::string(ElementColorName(lock->color()));
+    if (const RailcarLock* lock = railcar.railcarLock())
+        j["lock"] = std::string(ElementColorName(lock->color()));
     if (const RailcarKey* key = railcar.railcarKey()) j["key"] = std::string(ElementColorName(key->color()));
     if (const RailcarBomb* bomb = railcar.bomb()) j["bomb"] = bomb->turn();
     int aboard = 0;
-    for (const Passenger* p : FindAll<Passenger>()) aboard += p->railcar() == &railcar && p->state() >= Passenger::State::GiveMoney;
+    for (const Passenger* p : FindAll<Passenger>())
+        aboard += p->railcar() == &railcar && p->state() >= Passenger::State::GiveMoney;
     j["passengers"] = aboard;
     return j;
 }
@@ -103,7 +124,8 @@ nlohmann::ordered_json SimReport::Build(Engine& engine) {
     if (info)
         for (const auto& [id, ref] : info->sidings) listed.emplace_back(id, ref.get());
     int piece = 0;
-    for (const SupportRails* p : FindAll<SupportRails>()) listed.emplace_back("piece" + std::to_string(++piece), p->railBranch());
+    for (const SupportRails* p : FindAll<SupportRails>())
+        listed.emplace_back("piece" + std::to_string(++piece), p->railBranch());
     {
         for (const auto& [id, branch] : listed) {
             if (!branch) continue;
@@ -117,8 +139,10 @@ nlohmann::ordered_json SimReport::Build(Engine& engine) {
             for (const Ref<Railcar>& railcar : branch->railcars())
                 if (railcar) cars.push_back(RailcarJson(*railcar));
             b["railcars"] = cars;
-            if (const Locomotive* loco = branch->locomotive()) b["locomotive"] = LocomotiveStateName(loco->state());
-            else b["locomotive"] = nullptr;
+            if (const Locomotive* loco = branch->locomotive())
+                b["locomotive"] = LocomotiveStateName(loco->state());
+            else
+                b["locomotive"] = nullptr;
             branches.push_back(b);
         }
     }
@@ -129,8 +153,7 @@ nlohmann::ordered_json SimReport::Build(Engine& engine) {
         if (!railcar || !railcar->railBranch()) continue;
         const auto& cars = railcar->railBranch()->railcars();
         for (std::size_t i = 0; i < cars.size(); ++i)
-            if (cars[i].get() == railcar.get())
-                selection.push_back({IdOf(listed, railcar->railBranch()), i});
+            if (cars[i].get() == railcar.get()) selection.push_back({IdOf(listed, railcar->railBranch()), i});
     }
     report["selection"] = selection;
     report["history"] = RailBranch::railCarHistory.size();
@@ -139,14 +162,21 @@ nlohmann::ordered_json SimReport::Build(Engine& engine) {
     const Scene& active = engine.scenes().activeScene();
     report["scene"] = active.name();
     if (const Game* game = FindFirst<Game>())
-        report["game"] = game->state == Game::State::Play ? "Play" : game->state == Game::State::Win ? "Win" : "Lose";
+        report["game"] = game->state == Game::State::Play  ? "Play"
+                         : game->state == Game::State::Win ? "Win"
+                                                           : "Lose";
     else
         report["game"] = nullptr;
     report["attempt"] = Game::attemptNum;
     const UserData& d = User::data();
-    report["profile"] = {{"level", d.level},     {"money", d.money}, {"gift_progress", d.gift_progress},
-                         {"gift_level", d.gift_level}, {"undo", d.undo}, {"rail", d.rail},
-                         {"swap", d.swap},       {"unlock", d.unlock}};
+    report["profile"] = {{"level", d.level},
+                         {"money", d.money},
+                         {"gift_progress", d.gift_progress},
+                         {"gift_level", d.gift_level},
+                         {"undo", d.undo},
+                         {"rail", d.rail},
+                         {"swap", d.swap},
+                         {"unlock", d.unlock}};
     report["boosters"] = {{"undo", d.undo}, {"rail", d.rail}, {"swap", d.swap}, {"unlock", d.unlock}};
     const GiftButton* giftButton = FindFirst<GiftButton>();
     const Image* fill = giftButton ? giftButton->m_GiftImage.get() : nullptr;
@@ -154,15 +184,18 @@ nlohmann::ordered_json SimReport::Build(Engine& engine) {
     report["screens"] = ScreenManager::OpenScreenNames();
 
     nlohmann::ordered_json passengers = nlohmann::ordered_json::array();
-    for (const Passenger* p : FindAll<Passenger>()) passengers.push_back({{"color", Color(p->color())}, {"state", PassengerStateName(p->state())}});
+    for (const Passenger* p : FindAll<Passenger>())
+        passengers.push_back({{"color", Color(p->color())}, {"state", PassengerStateName(p->state())}});
     report["passengers"] = passengers;
     nlohmann::ordered_json barriers = nlohmann::ordered_json::array();
     for (const Barrier* b : FindAll<Barrier>())
-        barriers.push_back({{"color", Color(b->color())}, {"state", b->state() == Barrier::State::Open ? "Open" : "Close"}});
+        barriers.push_back(
+            {{"color", Color(b->color())}, {"state", b->state() == Barrier::State::Open ? "Open" : "Close"}});
     report["barriers"] = barriers;
     nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
     for (const ButtonBarrier* b : FindAll<ButtonBarrier>())
-        buttons.push_back({{"color", Color(b->color())}, {"state", b->state() == ButtonBarrier::State::PRESSED ? "PRESSED" : "DEFAULT"}});
+        buttons.push_back({{"color", Color(b->color())},
+                           {"state", b->state() == ButtonBarrier::State::PRESSED ? "PRESSED" : "DEFAULT"}});
     report["buttons"] = buttons;
     nlohmann::ordered_json switches = nlohmann::ordered_json::array();
     for (const Switch* sw : FindAll<Switch>())
@@ -170,7 +203,8 @@ nlohmann::ordered_json SimReport::Build(Engine& engine) {
                             {"state", sw->state() == Switch::State::ON ? "ON" : "OFF"}});
     report["switches"] = switches;
     nlohmann::ordered_json bombs = nlohmann::ordered_json::array();
-    for (const RailcarBomb* b : FindAll<RailcarBomb>()) bombs.push_back({{"turns", b->turn()}, {"burning", b->burning()}});
+    for (const RailcarBomb* b : FindAll<RailcarBomb>())
+        bombs.push_back({{"turns", b->turn()}, {"burning", b->burning()}});
     report["bombs"] = bombs;
     int coins = 0;
     for (const Money* m : FindAll<Money>()) coins += m->state() == Money::State::Flying;
@@ -181,7 +215,8 @@ nlohmann::ordered_json SimReport::Build(Engine& engine) {
         tutorial["step"] = t->currentBranch();
         tutorial["state"] = t->state() == Tutorial::State::From ? "From" : "To";
         const RailBranch* must = t->GetMustTapBranch();
-        tutorial["branch"] = must ? nlohmann::ordered_json(IdOf(listed, must)) : nlohmann::ordered_json(nullptr);
+        tutorial["branch"] =
+            must ? nlohmann::ordered_json(IdOf(listed, must)) : nlohmann::ordered_json(nullptr);
     } else {
         tutorial = nullptr;
     }
@@ -193,8 +228,10 @@ nlohmann::ordered_json SimReport::Build(Engine& engine) {
             nlohmann::ordered_json j;
             j["event"] = e.name;
             for (const auto& [key, value] : e.fields) {
-                if (const auto* text = std::get_if<std::string>(&value)) j[key] = *text;
-                else j[key] = std::get<int64_t>(value);
+                if (const auto* text = std::get_if<std::string>(&value))
+                    j[key] = *text;
+                else
+                    j[key] = std::get<int64_t>(value);
             }
             analytics.push_back(j);
         }

@@ -17,7 +17,9 @@ namespace ym {
 namespace {
 constexpr float kNoRailDistance = 9999.0f;
 
-std::string GroupName(int from, int to) { return "P_" + std::to_string(from) + "_" + std::to_string(to); }
+std::string GroupName(int from, int to) {
+    return "P_" + std::to_string(from) + "_" + std::to_string(to);
+}
 
 SceneObject* DirectChild(const SceneObject& parent, const std::string& name) {
     for (int i = 0; i < parent.childCount(); ++i)

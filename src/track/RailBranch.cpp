@@ -26,7 +26,9 @@ void RailBranch::ResetStatics() {
     railCarHistory.clear();
 }
 
-void RailBranch::OnStart() { StartRoutine(CoStart()); }
+void RailBranch::OnStart() {
+    StartRoutine(CoStart());
+}
 
 Routine RailBranch::CoStart() {
     // The joint graph exists already (built when the Rails component was created); the branch waits
@@ -112,7 +114,8 @@ bool RailBranch::AddStraightRail(int direction) {
         Vec3 p = rail->sceneObject().localPosition();
         p.x -= 2.0f * static_cast<float>(direction);
         rail->sceneObject().setLocalPosition(p);
-        if (i < m_Railcars.size() && m_Railcars[i]) m_Railcars[i]->sceneObject().setPosition(rail->sceneObject().position());
+        if (i < m_Railcars.size() && m_Railcars[i])
+            m_Railcars[i]->sceneObject().setPosition(rail->sceneObject().position());
     }
 
     SceneObject* copy = Instantiate(m_StraightRailTemplate, m_Rails.front()->sceneObject().parent());

@@ -29,14 +29,14 @@ class SceneObject;
 class RailBranch : public Component {
 public:
     // Level data.
-    Ref<SceneObject> m_Head;             // reference point at the locomotive end
-    Ref<Locomotive> m_Locomotive;        // none: the branch never sends a train out
-    Ref<MeshRenderer> m_Area;            // tap-area highlight; its object holds "AreaGreen" and "AreaRed"
-    PrefabRef m_StraightRailTemplate;    // copied by AddStraightRail
+    Ref<SceneObject> m_Head;           // reference point at the locomotive end
+    Ref<Locomotive> m_Locomotive;      // none: the branch never sends a train out
+    Ref<MeshRenderer> m_Area;          // tap-area highlight; its object holds "AreaGreen" and "AreaRed"
+    PrefabRef m_StraightRailTemplate;  // copied by AddStraightRail
 
     // Shared by every branch; reset at every level start.
-    static bool lockControl;                                     // input lock: taps are ignored
-    static std::vector<Ref<Railcar>> selectedRailCars;           // the selection, open end first
+    static bool lockControl;                                       // input lock: taps are ignored
+    static std::vector<Ref<Railcar>> selectedRailCars;             // the selection, open end first
     static std::vector<std::vector<Ref<Railcar>>> railCarHistory;  // the moves, oldest first
 
     const std::vector<Ref<Rail>>& rails() const { return m_Rails; }

@@ -21,7 +21,8 @@ void RailBranch::PickUpPassengers(Railcar* railcar) {
     Rail* rail = branchRails[index].get();
     if (!rail) return;
     for (Passenger* passenger : FindAll<Passenger>())
-        if (passenger->color() == railcar->railcarColor() && passenger->rail() == rail) passenger->WalkInto(railcar);
+        if (passenger->color() == railcar->railcarColor() && passenger->rail() == rail)
+            passenger->WalkInto(railcar);
 }
 
 }  // namespace ym

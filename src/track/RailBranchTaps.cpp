@@ -65,7 +65,8 @@ void RailBranch::OnTap() {
             DeselectRailcars();
             return;
         }
-        if (!m_Railcars.empty() && m_Railcars.back() && m_Railcars.back()->railcarColor() != first->railcarColor()) {
+        if (!m_Railcars.empty() && m_Railcars.back() &&
+            m_Railcars.back()->railcarColor() != first->railcarColor()) {
             DeselectRailcars();
             continue;
         }
@@ -78,7 +79,9 @@ void RailBranch::OnTap() {
     }
 }
 
-int RailBranch::FreeRails() const { return static_cast<int>(m_Rails.size()) - static_cast<int>(m_Railcars.size()); }
+int RailBranch::FreeRails() const {
+    return static_cast<int>(m_Rails.size()) - static_cast<int>(m_Railcars.size());
+}
 
 void RailBranch::SelectOnThisBranch() {
     if (m_Railcars.empty()) return;
@@ -105,7 +108,8 @@ void RailBranch::SelectOnThisBranch() {
         }
     }
     // The walk stopped at a railcar of the run's colour that is shown: it stopped because of its lock.
-    if (stoppedAt && stoppedAt->railcarColor() == color && stoppedAt->colorState() == Railcar::ColorState::Shown)
+    if (stoppedAt && stoppedAt->railcarColor() == color &&
+        stoppedAt->colorState() == Railcar::ColorState::Shown)
         if (RailcarLock* lock = stoppedAt->railcarLock()) lock->Shake();
 }
 
@@ -135,7 +139,8 @@ void RailBranch::SendSelection() {
                     const ElementColor hidden = cars[static_cast<std::size_t>(k)]->railcarColor();
                     while (k >= 0) {
                         Railcar* behind = cars[static_cast<std::size_t>(k)].get();
-                        if (behind->colorState() != Railcar::ColorState::Hidden || behind->railcarColor() != hidden)
+                        if (behind->colorState() != Railcar::ColorState::Hidden ||
+                            behind->railcarColor() != hidden)
                             break;
                         if (Animation* animation = behind->GetComponent<Animation>())
                             animation->Play(kUnlockEffect);
@@ -155,7 +160,8 @@ void RailBranch::SendSelection() {
         moved = true;
     }
     if (MeshRenderer* area = m_Area.get())
-        if (Animation* animation = area->GetComponent<Animation>()) animation->Play(moved ? "AreaGreen" : "AreaRed");
+        if (Animation* animation = area->GetComponent<Animation>())
+            animation->Play(moved ? "AreaGreen" : "AreaRed");
 }
 
 void RailBranch::DeselectLastRailcar() {
@@ -213,7 +219,8 @@ bool RailBranch::CheckAllCarsSameColor() const {
 }
 
 bool RailBranch::CheckAllCarsNoLock() const {
-    return std::none_of(m_Railcars.begin(), m_Railcars.end(), [](const Ref<Railcar>& r) { return r->railcarLock(); });
+    return std::none_of(m_Railcars.begin(), m_Railcars.end(),
+                        [](const Ref<Railcar>& r) { return r->railcarLock(); });
 }
 
 bool RailBranch::CheckAllCarsNotHidden() const {

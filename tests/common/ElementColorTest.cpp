@@ -26,8 +26,7 @@ TEST(ElementColorTest, NamesMatchTheLevelFileFormatAndRoundTrip) {
 }
 
 TEST(ElementColorTest, ValuesAreTheStoredNumbers) {
-    for (int i = 0; i < kElementColorCount; ++i)
-        EXPECT_EQ(static_cast<int>(kAllElementColors[i]), i);
+    for (int i = 0; i < kElementColorCount; ++i) EXPECT_EQ(static_cast<int>(kAllElementColors[i]), i);
     EXPECT_EQ(static_cast<int>(ElementColor::Turquoise), 8);
 }
 
@@ -66,8 +65,7 @@ TEST(ElementColorTest, PaletteIsOpaqueAndEveryPairIsClearlyApart) {
     }
     for (ElementColor a : kAllElementColors) {
         for (ElementColor b : kAllElementColors) {
-            if (a >= b)
-                continue;
+            if (a >= b) continue;
             const float apart = glm::distance(Vec3(ElementColorRgba(a)), Vec3(ElementColorRgba(b)));
             EXPECT_GT(apart, 0.3f) << ElementColorName(a) << " vs " << ElementColorName(b);
         }

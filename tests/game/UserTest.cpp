@@ -25,12 +25,16 @@ protected:
 
 TEST_F(UserTest, FirstStartWithAnEmptyStoreWritesTheExactRecord) {
     EXPECT_EQ(User::data().level, 1);
-    EXPECT_EQ(Stored(), R"({"level":1,"money":0,"gift_progress":0,"gift_level":1,"undo":0,"rail":0,"swap":0,"unlock":0})");
+    EXPECT_EQ(
+        Stored(),
+        R"({"level":1,"money":0,"gift_progress":0,"gift_level":1,"undo":0,"rail":0,"swap":0,"unlock":0})");
     EXPECT_EQ(store().flushCount(), 1);
 }
 
 TEST_F(UserTest, AStoredRecordIsReadBackAndMissingMembersTakeTheirDefaults) {
-    store().SetString("USER", R"({"level":12,"money":345,"gift_progress":4,"gift_level":3,"undo":1,"rail":2,"swap":3,"unlock":4})");
+    store().SetString(
+        "USER",
+        R"({"level":12,"money":345,"gift_progress":4,"gift_level":3,"undo":1,"rail":2,"swap":3,"unlock":4})");
     EXPECT_EQ(User::data(), (UserData{12, 345, 4, 3, 1, 2, 3, 4}));
     User::Reset();
     store().SetString("USER", R"({"level":7,"money":20})");

@@ -121,7 +121,8 @@ TEST_P(ResultBannerTest, ShowsHowTheLevelEndedUntilTheNextSceneAndNeverDuringPla
         if (e.kind == RecordingAudioBackend::Event::Kind::Play && e.clipName == "win") ++fanfares;
     EXPECT_EQ(fanfares, won ? 1 : 0) << "a win sounds its fanfare, once";
 
-    ASSERT_TRUE(StepUntil([&] { return analytics().events().size() >= 3 && CurrentGame() && runner->IsIdle(); }));
+    ASSERT_TRUE(
+        StepUntil([&] { return analytics().events().size() >= 3 && CurrentGame() && runner->IsIdle(); }));
     const LevelResultUI* next = FindFirst<LevelResultUI>();
     ASSERT_NE(next, nullptr);
     EXPECT_FALSE(next->m_Banner->activeInHierarchy()) << "the next scene starts without it";

@@ -121,8 +121,8 @@ protected:
         const int attempt = Game::attemptNum;
         Outcome outcome = Outcome::Moved;
         for (std::size_t i = 0; i < moves.size() && outcome == Outcome::Moved; ++i) {
-            const std::string where = name + (name.empty() ? "" : " after ") + "move " + std::to_string(i + 1) +
-                                      " (" + rules.sidingId(moves[i].from) + " to " +
+            const std::string where = name + (name.empty() ? "" : " after ") + "move " +
+                                      std::to_string(i + 1) + " (" + rules.sidingId(moves[i].from) + " to " +
                                       rules.sidingId(moves[i].to) + ")";
             EXPECT_TRUE(rules.IsMove(state.data(), moves[i])) << where;
             outcome = rules.Apply(state.data(), moves[i], next.data());
@@ -140,7 +140,8 @@ protected:
                     EXPECT_EQ(FindFirst<Railcar>(true), nullptr) << where << ": a railcar is left";
                     break;
                 case Outcome::Lost:
-                    EXPECT_EQ(GameState(), Game::State::Lose) << where << ": the rules set a bomb off, the game did not";
+                    EXPECT_EQ(GameState(), Game::State::Lose)
+                        << where << ": the rules set a bomb off, the game did not";
                     break;
             }
         }
@@ -148,7 +149,8 @@ protected:
     }
 
     // The same from the level's start, which must match too.
-    Outcome ReplayFromStart(const SolverRules& rules, const std::vector<Move>& moves, const std::string& name) {
+    Outcome ReplayFromStart(const SolverRules& rules, const std::vector<Move>& moves,
+                            const std::string& name) {
         std::vector<uint8_t> state(static_cast<std::size_t>(rules.stateBytes()));
         rules.Initial(state.data());
         ExpectSameYard(rules, state.data(), name + " at the start");

@@ -27,9 +27,9 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
-#include "railcar/Railcar.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "railcar/Railcar.h"
 #include "support/YardFixture.h"
 
 namespace ym {
@@ -207,10 +207,14 @@ TEST_F(LevelLookTest, EverythingColouredShowsItsColoursOwnSymbol) {
     };
     std::vector<Coloured> coloured;
     for (const Railcar* r : FindAll<Railcar>())
-        coloured.push_back({&r->sceneObject(), r->railcarColor(), r->colorState() == Railcar::ColorState::Hidden});
-    for (const Passenger* p : FindAll<Passenger>()) coloured.push_back({&p->sceneObject(), p->color(), false});
-    for (const RailcarKey* k : FindAll<RailcarKey>()) coloured.push_back({&k->sceneObject(), k->color(), false});
-    for (const RailcarLock* l : FindAll<RailcarLock>()) coloured.push_back({&l->sceneObject(), l->color(), false});
+        coloured.push_back(
+            {&r->sceneObject(), r->railcarColor(), r->colorState() == Railcar::ColorState::Hidden});
+    for (const Passenger* p : FindAll<Passenger>())
+        coloured.push_back({&p->sceneObject(), p->color(), false});
+    for (const RailcarKey* k : FindAll<RailcarKey>())
+        coloured.push_back({&k->sceneObject(), k->color(), false});
+    for (const RailcarLock* l : FindAll<RailcarLock>())
+        coloured.push_back({&l->sceneObject(), l->color(), false});
     for (const Barrier* b : FindAll<Barrier>()) coloured.push_back({&b->sceneObject(), b->color(), false});
     for (const ButtonBarrier* b : FindAll<ButtonBarrier>())
         coloured.push_back({&b->sceneObject(), b->color(), false});
@@ -227,7 +231,8 @@ TEST_F(LevelLookTest, EverythingColouredShowsItsColoursOwnSymbol) {
     StepFrames(1);
     for (const Coloured& c : coloured) {
         const MeshRenderer* symbol = symbolOf(c);
-        ASSERT_NE(symbol, nullptr) << c.object->name() << " shows no " << ElementColorName(c.color) << " symbol";
+        ASSERT_NE(symbol, nullptr) << c.object->name() << " shows no " << ElementColorName(c.color)
+                                   << " symbol";
         EXPECT_EQ(symbol->enabled(), !c.hidden) << c.object->name();
     }
     Settings::setColorSymbols(false);

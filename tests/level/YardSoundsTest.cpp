@@ -14,10 +14,10 @@ namespace ym {
 namespace {
 
 TEST(YardSoundsTest, EverySoundIsCleanShortAndAudible) {
-    const char* names[] = {YardSounds::kSelect,     YardSounds::kSend,     YardSounds::kBump,
-                           YardSounds::kConfetti,   YardSounds::kLocomotive, YardSounds::kCoin,
-                           YardSounds::kPurchase,   YardSounds::kUnlock,   YardSounds::kExplosion,
-                           YardSounds::kClick,      YardSounds::kWin};
+    const char* names[] = {YardSounds::kSelect,   YardSounds::kSend,       YardSounds::kBump,
+                           YardSounds::kConfetti, YardSounds::kLocomotive, YardSounds::kCoin,
+                           YardSounds::kPurchase, YardSounds::kUnlock,     YardSounds::kExplosion,
+                           YardSounds::kClick,    YardSounds::kWin};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         const auto clip = YardSounds::Get(name);

@@ -22,7 +22,8 @@ constexpr const char* kUsage =
     "  --start   start as the game does: the start-up scene loads the saved profile's level\n"
     "  --script  a JSON list of actions: {\"tap\": \"A\"}, {\"tapLocomotive\": \"A\"}, {\"wait\": 1.5},\n"
     "            {\"waitIdle\": true}, {\"back\": true}, {\"retry\": true}, {\"tapGift\": true},\n"
-    "            {\"claimGift\": true}, {\"tapSettings\": true}, {\"booster\": \"undo\" | \"rail\" | \"swap\" | \"unlock\"}\n"
+    "            {\"claimGift\": true}, {\"tapSettings\": true}, {\"booster\": \"undo\" | \"rail\" | "
+    "\"swap\" | \"unlock\"}\n"
     "  --profile the key-value store file that holds the profile (default: an empty store in memory)\n"
     "  --dt      seconds per frame, 0.001 to 0.1 (default 1/60)\n"
     "  --seed    seed of the random source (default 1)\n";

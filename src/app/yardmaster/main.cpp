@@ -1,8 +1,8 @@
 // yardmaster: the game in a window.
 
 #include <charconv>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -53,7 +53,7 @@ struct Options {
     int64_t frames = 0;  // 0: until the window closes
     std::string screenshot;
     std::string script;
-    int64_t level = 0;  // 0: the saved profile's level
+    int64_t level = 0;      // 0: the saved profile's level
     std::string levelFile;  // a level file played as level 1
     float dt = 0.0f;        // 0: the clock's
     bool fps = false;
@@ -64,16 +64,14 @@ struct Options {
 bool ParseCount(std::string_view text, int64_t min, int64_t max, int64_t& out) {
     int64_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max)
-        return false;
+    if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max) return false;
     out = value;
     return true;
 }
 
 bool ParseSize(std::string_view text, int& width, int& height) {
     const auto x = text.find('x');
-    if (x == std::string_view::npos)
-        return false;
+    if (x == std::string_view::npos) return false;
     int64_t w = 0;
     int64_t h = 0;
     constexpr int64_t kMaxSide = 16384;
@@ -100,8 +98,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.quitAfterScript = true;
             continue;
         }
-        if (arg != "--size" && arg != "--frames" && arg != "--screenshot" && arg != "--level" && arg != "--script" &&
-            arg != "--dt") {
+        if (arg != "--size" && arg != "--frames" && arg != "--screenshot" && arg != "--level" &&
+            arg != "--script" && arg != "--dt") {
             error = "unknown option '" + std::string(arg) + "'";
             return false;
         }
@@ -121,7 +119,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         if (arg == "--level" && !ParseCount(value, 1, 100000, options.level)) {
             std::error_code ec;
             if (!std::filesystem::is_regular_file(std::string(value), ec)) {
-                error = "bad --level '" + std::string(value) + "' (expected a level number from 1 or a level file)";
+                error = "bad --level '" + std::string(value) +
+                        "' (expected a level number from 1 or a level file)";
                 return false;
             }
             options.levelFile = value;
@@ -196,9 +195,11 @@ ym::ScriptPlayer* StartGame(ym::Engine& engine, const Options& options, const ym
     engine.SetStore(MakeStore(options));
     // The level events go to a JSON-lines file beside the profile.
     const std::filesystem::path folder = ym::SdlPaths::UserDataFolder();
-    if (!folder.empty()) engine.SetAnalytics(std::make_unique<ym::FileAnalyticsSink>(folder / "analytics.jsonl"));
+    if (!folder.empty())
+        engine.SetAnalytics(std::make_unique<ym::FileAnalyticsSink>(folder / "analytics.jsonl"));
     ym::GameSetup::Install(engine);
-    if (!options.levelFile.empty()) ym::LevelCatalog::RegisterFile(engine.scenes(), "Level_1", options.levelFile);
+    if (!options.levelFile.empty())
+        ym::LevelCatalog::RegisterFile(engine.scenes(), "Level_1", options.levelFile);
     if (options.level > 0) ym::User::data().level = static_cast<int32_t>(options.level);
     ym::ScriptPlayer* player = nullptr;
     if (script) {
@@ -255,8 +256,7 @@ int Run(const Options& options) {
     }
 
     ym::GlesRenderer renderer;
-    if (!renderer.Initialise())
-        return 1;  // the renderer has logged why
+    if (!renderer.Initialise()) return 1;  // the renderer has logged why
     // A phone may hand the game a new GL context: the renderer's objects are made again in it.
     host.setContextResetHandler([&renderer, &host] {
         renderer.Shutdown();
@@ -282,8 +282,7 @@ int Run(const Options& options) {
 
     engine.SetRenderer(nullptr);
     host.setContextResetHandler(nullptr);
-    if (!options.screenshot.empty() && !host.lastFrame().WritePng(options.screenshot))
-        return 1;
+    if (!options.screenshot.empty() && !host.lastFrame().WritePng(options.screenshot)) return 1;
     return 0;
 }
 

@@ -13,8 +13,7 @@ void Animation::AddClip(std::shared_ptr<const AnimationClip> clip, const std::st
         return;
     }
     m_Player.Add(name, std::move(clip));
-    if (name == m_DefaultName && m_DefaultClip)
-        m_DefaultClip = m_Player.Find(name)->clip();
+    if (name == m_DefaultName && m_DefaultClip) m_DefaultClip = m_Player.Find(name)->clip();
 }
 
 std::shared_ptr<const AnimationClip> Animation::GetClip(const std::string& name) const {
@@ -23,8 +22,7 @@ std::shared_ptr<const AnimationClip> Animation::GetClip(const std::string& name)
 }
 
 void Animation::RemoveClip(const std::string& name) {
-    if (!m_Player.Remove(name))
-        return;
+    if (!m_Player.Remove(name)) return;
     if (name == m_DefaultName) {
         m_DefaultClip.reset();
         m_DefaultName.clear();
@@ -32,8 +30,7 @@ void Animation::RemoveClip(const std::string& name) {
 }
 
 AnimationState* Animation::GetStateAt(int index) const {
-    if (index < 0 || index >= clipCount())
-        return nullptr;
+    if (index < 0 || index >= clipCount()) return nullptr;
     return &m_Player.at(static_cast<std::size_t>(index));
 }
 
@@ -54,8 +51,7 @@ bool Animation::Play() {
 
 bool Animation::Play(const std::string& name) {
     AnimationState* state = m_Player.Find(name);
-    if (!state)
-        return false;
+    if (!state) return false;
     m_Player.Play(*state);
     if (Trace::enabled()) Trace::Record("clip", sceneObject().name(), name);
     return true;
@@ -66,8 +62,7 @@ void Animation::Stop() {
 }
 
 void Animation::Stop(const std::string& name) {
-    if (AnimationState* state = m_Player.Find(name))
-        m_Player.Stop(*state);
+    if (AnimationState* state = m_Player.Find(name)) m_Player.Stop(*state);
 }
 
 bool Animation::IsPlaying(const std::string& name) const {
@@ -76,19 +71,16 @@ bool Animation::IsPlaying(const std::string& name) const {
 }
 
 void Animation::Rewind(const std::string& name) {
-    if (AnimationState* state = m_Player.Find(name))
-        state->setTime(0.0f);
+    if (AnimationState* state = m_Player.Find(name)) state->setTime(0.0f);
 }
 
 void Animation::Rewind() {
-    for (std::size_t i = 0; i < m_Player.size(); ++i)
-        m_Player.at(i).setTime(0.0f);
+    for (std::size_t i = 0; i < m_Player.size(); ++i) m_Player.at(i).setTime(0.0f);
 }
 
 void Animation::OnStart() {
     // A clip played before the start (by whoever built the object) wins over the default clip.
-    if (m_PlayAutomatically && !m_Player.AnyEnabled())
-        Play();
+    if (m_PlayAutomatically && !m_Player.AnyEnabled()) Play();
 }
 
 }  // namespace ym

@@ -37,8 +37,7 @@ constexpr PropertyName kProperties[] = {
 
 const PropertyName& NameOf(AnimationProperty property) {
     for (const PropertyName& p : kProperties)
-        if (p.property == property)
-            return p;
+        if (p.property == property) return p;
     return kProperties[0];
 }
 
@@ -54,26 +53,21 @@ bool Fail(std::string& error, const std::string& field, const std::string& reaso
 }
 
 bool ReadNumber(const nlohmann::json& j, const std::string& field, float& out, std::string& error) {
-    if (!j.is_number())
-        return Fail(error, field, "expected a number");
+    if (!j.is_number()) return Fail(error, field, "expected a number");
     const double v = j.get<double>();
-    if (!std::isfinite(v))
-        return Fail(error, field, "expected a finite number");
+    if (!std::isfinite(v)) return Fail(error, field, "expected a finite number");
     out = static_cast<float>(v);
     return true;
 }
 
 bool ReadTime(const nlohmann::json& j, const std::string& field, float& out, std::string& error) {
-    if (!ReadNumber(j, field, out, error))
-        return false;
-    if (out < 0.0f)
-        return Fail(error, field, "must not be negative (got " + Number(out) + ")");
+    if (!ReadNumber(j, field, out, error)) return false;
+    if (out < 0.0f) return Fail(error, field, "must not be negative (got " + Number(out) + ")");
     return true;
 }
 
 bool ReadString(const nlohmann::json& j, const std::string& field, std::string& out, std::string& error) {
-    if (!j.is_string())
-        return Fail(error, field, "expected a string");
+    if (!j.is_string()) return Fail(error, field, "expected a string");
     out = j.get<std::string>();
     return true;
 }
@@ -81,8 +75,7 @@ bool ReadString(const nlohmann::json& j, const std::string& field, std::string& 
 bool ReadInterpolation(const nlohmann::json& j, const std::string& field, Keyframe::Interpolation& out,
                        std::string& error) {
     std::string s;
-    if (!ReadString(j, field, s, error))
-        return false;
+    if (!ReadString(j, field, s, error)) return false;
     if (s == "linear") {
         out = Keyframe::Interpolation::Linear;
     } else if (s == "constant") {
@@ -98,8 +91,7 @@ bool ReadInterpolation(const nlohmann::json& j, const std::string& field, Keyfra
 
 bool ReadWrapMode(const nlohmann::json& j, WrapMode& out, std::string& error) {
     std::string s;
-    if (!ReadString(j, "wrapMode", s, error))
-        return false;
+    if (!ReadString(j, "wrapMode", s, error)) return false;
     static constexpr std::pair<const char*, WrapMode> kModes[] = {{"Default", WrapMode::Default},
                                                                   {"Once", WrapMode::Once},
                                                                   {"Loop", WrapMode::Loop},
@@ -120,8 +112,7 @@ bool CheckFields(const nlohmann::json& object, const std::string& prefix,
     for (auto it = object.begin(); it != object.end(); ++it) {
         const bool known =
             std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return it.key() == a; });
-        if (!known)
-            return Fail(error, prefix + it.key(), "unknown field");
+        if (!known) return Fail(error, prefix + it.key(), "unknown field");
     }
     return true;
 }
@@ -140,8 +131,7 @@ bool ReadValue(const nlohmann::json& j, const std::string& field, AnimationPrope
         }
         return Fail(error, field, "expected true or false");
     }
-    if (width == 1)
-        return ReadNumber(j, field, out.x, error);
+    if (width == 1) return ReadNumber(j, field, out.x, error);
     if (!j.is_array() || static_cast<int>(j.size()) != width)
         return Fail(error, field, "expected an array of " + std::to_string(width) + " numbers");
     for (int i = 0; i < width; ++i)
@@ -152,19 +142,15 @@ bool ReadValue(const nlohmann::json& j, const std::string& field, AnimationPrope
 
 bool ReadTrack(const nlohmann::json& j, const std::string& prefix, AnimationTrack& track,
                std::string& error) {
-    if (!j.is_object())
-        return Fail(error, prefix, "expected an object");
+    if (!j.is_object()) return Fail(error, prefix, "expected an object");
     if (!CheckFields(j, prefix + ".", {"path", "property", "materialProperty", "interpolation", "keys"},
                      error))
         return false;
-    if (j.contains("path") && !ReadString(j["path"], prefix + ".path", track.path, error))
-        return false;
+    if (j.contains("path") && !ReadString(j["path"], prefix + ".path", track.path, error)) return false;
 
-    if (!j.contains("property"))
-        return Fail(error, prefix + ".property", "missing");
+    if (!j.contains("property")) return Fail(error, prefix + ".property", "missing");
     std::string property;
-    if (!ReadString(j["property"], prefix + ".property", property, error))
-        return false;
+    if (!ReadString(j["property"], prefix + ".property", property, error)) return false;
     if (!AnimationClip::ParseProperty(property, track.property, track.firstChannel, track.channelCount))
         return Fail(error, prefix + ".property", "unknown property \"" + property + "\"");
 
@@ -184,27 +170,19 @@ bool ReadTrack(const nlohmann::json& j, const std::string& prefix, AnimationTrac
         !ReadInterpolation(j["interpolation"], prefix + ".interpolation", interpolation, error))
         return false;
 
-    if (!j.contains("keys"))
-        return Fail(error, prefix + ".keys", "missing");
+    if (!j.contains("keys")) return Fail(error, prefix + ".keys", "missing");
     const nlohmann::json& keys = j["keys"];
-    if (!keys.is_array())
-        return Fail(error, prefix + ".keys", "expected an array");
-    if (keys.empty())
-        return Fail(error, prefix + ".keys", "a track needs at least one key");
+    if (!keys.is_array()) return Fail(error, prefix + ".keys", "expected an array");
+    if (keys.empty()) return Fail(error, prefix + ".keys", "a track needs at least one key");
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const std::string kp = prefix + ".keys[" + std::to_string(i) + "]";
         const nlohmann::json& k = keys[i];
-        if (!k.is_object())
-            return Fail(error, kp, "expected an object");
-        if (!CheckFields(k, kp + ".", {"time", "value", "interpolation"}, error))
-            return false;
-        if (!k.contains("time"))
-            return Fail(error, kp + ".time", "missing");
-        if (!k.contains("value"))
-            return Fail(error, kp + ".value", "missing");
+        if (!k.is_object()) return Fail(error, kp, "expected an object");
+        if (!CheckFields(k, kp + ".", {"time", "value", "interpolation"}, error)) return false;
+        if (!k.contains("time")) return Fail(error, kp + ".time", "missing");
+        if (!k.contains("value")) return Fail(error, kp + ".value", "missing");
         float time = 0.0f;
-        if (!ReadTime(k["time"], kp + ".time", time, error))
-            return false;
+        if (!ReadTime(k["time"], kp + ".time", time, error)) return false;
         if (!track.keys.empty() && time < track.keys.back().time)
             return Fail(error, kp + ".time",
                         Number(time) + " comes before the previous key's " + Number(track.keys.back().time) +
@@ -225,40 +203,28 @@ bool ReadTrack(const nlohmann::json& j, const std::string& prefix, AnimationTrac
 
 bool ReadEvent(const nlohmann::json& j, const std::string& prefix, AnimationEvent& event,
                std::string& error) {
-    if (!j.is_object())
-        return Fail(error, prefix, "expected an object");
-    if (!CheckFields(j, prefix + ".", {"time", "function", "string", "int", "float"}, error))
-        return false;
-    if (!j.contains("time"))
-        return Fail(error, prefix + ".time", "missing");
-    if (!ReadTime(j["time"], prefix + ".time", event.time, error))
-        return false;
-    if (!j.contains("function"))
-        return Fail(error, prefix + ".function", "missing");
-    if (!ReadString(j["function"], prefix + ".function", event.function, error))
-        return false;
-    if (event.function.empty())
-        return Fail(error, prefix + ".function", "must not be empty");
+    if (!j.is_object()) return Fail(error, prefix, "expected an object");
+    if (!CheckFields(j, prefix + ".", {"time", "function", "string", "int", "float"}, error)) return false;
+    if (!j.contains("time")) return Fail(error, prefix + ".time", "missing");
+    if (!ReadTime(j["time"], prefix + ".time", event.time, error)) return false;
+    if (!j.contains("function")) return Fail(error, prefix + ".function", "missing");
+    if (!ReadString(j["function"], prefix + ".function", event.function, error)) return false;
+    if (event.function.empty()) return Fail(error, prefix + ".function", "must not be empty");
     const int parameters = static_cast<int>(j.contains("string")) + static_cast<int>(j.contains("int")) +
                            static_cast<int>(j.contains("float"));
-    if (parameters > 1)
-        return Fail(error, prefix, "an event has at most one of string, int and float");
+    if (parameters > 1) return Fail(error, prefix, "an event has at most one of string, int and float");
     if (j.contains("string")) {
         event.parameterType = AnimationEvent::ParameterType::String;
-        if (!ReadString(j["string"], prefix + ".string", event.stringParameter, error))
-            return false;
+        if (!ReadString(j["string"], prefix + ".string", event.stringParameter, error)) return false;
     } else if (j.contains("int")) {
         event.parameterType = AnimationEvent::ParameterType::Int;
-        if (!j["int"].is_number_integer())
-            return Fail(error, prefix + ".int", "expected a whole number");
+        if (!j["int"].is_number_integer()) return Fail(error, prefix + ".int", "expected a whole number");
         const auto v = j["int"].get<int64_t>();
-        if (v < INT32_MIN || v > INT32_MAX)
-            return Fail(error, prefix + ".int", "out of range");
+        if (v < INT32_MIN || v > INT32_MAX) return Fail(error, prefix + ".int", "out of range");
         event.intParameter = static_cast<int>(v);
     } else if (j.contains("float")) {
         event.parameterType = AnimationEvent::ParameterType::Float;
-        if (!ReadNumber(j["float"], prefix + ".float", event.floatParameter, error))
-            return false;
+        if (!ReadNumber(j["float"], prefix + ".float", event.floatParameter, error)) return false;
     }
     return true;
 }
@@ -269,22 +235,18 @@ std::shared_ptr<const AnimationClip> ReadClip(const nlohmann::json& j, const std
         Fail(error, "", "expected a JSON object at the top level");
         return nullptr;
     }
-    if (!CheckFields(j, "", {"name", "length", "wrapMode", "tracks", "events"}, error))
-        return nullptr;
+    if (!CheckFields(j, "", {"name", "length", "wrapMode", "tracks", "events"}, error)) return nullptr;
     auto clip = std::make_shared<AnimationClip>(defaultName);
     if (j.contains("name")) {
         std::string name;
-        if (!ReadString(j["name"], "name", name, error))
-            return nullptr;
+        if (!ReadString(j["name"], "name", name, error)) return nullptr;
         clip->setName(std::move(name));
     }
     float length = -1.0f;
-    if (j.contains("length") && !ReadTime(j["length"], "length", length, error))
-        return nullptr;
+    if (j.contains("length") && !ReadTime(j["length"], "length", length, error)) return nullptr;
     if (j.contains("wrapMode")) {
         WrapMode mode = WrapMode::Default;
-        if (!ReadWrapMode(j["wrapMode"], mode, error))
-            return nullptr;
+        if (!ReadWrapMode(j["wrapMode"], mode, error)) return nullptr;
         clip->setWrapMode(mode);
     }
     if (j.contains("tracks")) {
@@ -295,8 +257,7 @@ std::shared_ptr<const AnimationClip> ReadClip(const nlohmann::json& j, const std
         }
         for (std::size_t i = 0; i < tracks.size(); ++i) {
             AnimationTrack track;
-            if (!ReadTrack(tracks[i], "tracks[" + std::to_string(i) + "]", track, error))
-                return nullptr;
+            if (!ReadTrack(tracks[i], "tracks[" + std::to_string(i) + "]", track, error)) return nullptr;
             std::vector<Keyframe> keys = std::move(track.keys);
             const int channel =
                 track.channelCount == AnimationClip::ChannelCount(track.property) ? -1 : track.firstChannel;
@@ -312,8 +273,7 @@ std::shared_ptr<const AnimationClip> ReadClip(const nlohmann::json& j, const std
         }
         for (std::size_t i = 0; i < events.size(); ++i) {
             AnimationEvent event;
-            if (!ReadEvent(events[i], "events[" + std::to_string(i) + "]", event, error))
-                return nullptr;
+            if (!ReadEvent(events[i], "events[" + std::to_string(i) + "]", event, error)) return nullptr;
             clip->AddEvent(std::move(event));
         }
     }
@@ -332,12 +292,9 @@ std::shared_ptr<const AnimationClip> ReadClip(const nlohmann::json& j, const std
 }  // namespace
 
 Vec4 AnimationTrack::Sample(float t) const {
-    if (keys.empty())
-        return Vec4(0.0f);
-    if (t <= keys.front().time)
-        return keys.front().value;
-    if (t >= keys.back().time)
-        return keys.back().value;
+    if (keys.empty()) return Vec4(0.0f);
+    if (t <= keys.front().time) return keys.front().value;
+    if (t >= keys.back().time) return keys.back().value;
     // The last key at or before t, and the one after it.
     auto next =
         std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
@@ -346,11 +303,9 @@ Vec4 AnimationTrack::Sample(float t) const {
     if (a.interpolation == Keyframe::Interpolation::Constant || property == AnimationProperty::Active)
         return a.value;
     const float span = b.time - a.time;
-    if (span <= 0.0f)
-        return b.value;
+    if (span <= 0.0f) return b.value;
     float u = (t - a.time) / span;
-    if (a.interpolation == Keyframe::Interpolation::Smooth)
-        u = u * u * (3.0f - 2.0f * u);
+    if (a.interpolation == Keyframe::Interpolation::Smooth) u = u * u * (3.0f - 2.0f * u);
     return a.value + (b.value - a.value) * u;
 }
 
@@ -368,16 +323,13 @@ bool AnimationClip::ParseProperty(std::string_view name, AnimationProperty& prop
     }
     // One component: "<property>.<letter>".
     const auto dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot + 2 != name.size())
-        return false;
+    if (dot == std::string_view::npos || dot + 2 != name.size()) return false;
     const std::string_view base = name.substr(0, dot);
     const char letter = name[dot + 1];
     for (const PropertyName& p : kProperties) {
-        if (base != p.name)
-            continue;
+        if (base != p.name) continue;
         const char* at = std::strchr(p.channels, letter);
-        if (!at || letter == '\0')
-            return false;
+        if (!at || letter == '\0') return false;
         property = p.property;
         firstChannel = static_cast<int>(at - p.channels);
         channelCount = 1;
@@ -423,8 +375,7 @@ bool AnimationClip::AddTrack(std::string path, AnimationProperty property, int c
     track.firstChannel = channel < 0 ? 0 : channel;
     track.channelCount = channel < 0 ? width : 1;
     track.keys = std::move(keys);
-    if (property == AnimationProperty::MaterialColor)
-        track.materialProperty = std::move(materialProperty);
+    if (property == AnimationProperty::MaterialColor) track.materialProperty = std::move(materialProperty);
     std::string error;
     if (!AddTrackChecked(std::move(track), error)) {
         Log::Error("animation clip \"" + m_Name + "\", track " + NameOf(property).name + ": " + error);
@@ -434,8 +385,7 @@ bool AnimationClip::AddTrack(std::string path, AnimationProperty property, int c
 }
 
 bool AnimationClip::AddTrackChecked(AnimationTrack track, std::string& error) {
-    if (track.keys.empty())
-        return Fail(error, "keys", "a track needs at least one key");
+    if (track.keys.empty()) return Fail(error, "keys", "a track needs at least one key");
     for (const Keyframe& k : track.keys) {
         if (k.width != track.channelCount)
             return Fail(error, "keys",
@@ -488,8 +438,7 @@ void AnimationClip::AddEvent(float time, std::string function, float parameter) 
 }
 
 void AnimationClip::AddEvent(AnimationEvent event) {
-    if (!(event.time >= 0.0f) || !std::isfinite(event.time))
-        event.time = 0.0f;
+    if (!(event.time >= 0.0f) || !std::isfinite(event.time)) event.time = 0.0f;
     event.functionId = AnimationEvents::Intern(event.function);
     m_ContentEnd = std::max(m_ContentEnd, event.time);
     auto at = std::upper_bound(m_Events.begin(), m_Events.end(), event.time,

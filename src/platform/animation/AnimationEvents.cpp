@@ -33,8 +33,7 @@ Registry& TheRegistry() {
 int AnimationEvents::Intern(std::string_view name) {
     Registry& r = TheRegistry();
     auto [it, inserted] = r.ids.try_emplace(std::string(name), static_cast<int>(r.handlers.size()));
-    if (inserted)
-        r.handlers.emplace_back();
+    if (inserted) r.handlers.emplace_back();
     return it->second;
 }
 
@@ -60,15 +59,13 @@ bool AnimationEvents::Dispatch(SceneObject& object, const AnimationEvent& event)
     Registry& r = TheRegistry();
     const int id = event.functionId >= 0 ? event.functionId : Intern(event.function);
     const auto& list = r.handlers[static_cast<std::size_t>(id)];
-    if (list.empty())
-        return false;
+    if (list.empty()) return false;
     bool received = false;
     // Components added by a handler are not called for this event.
     const std::size_t count = object.componentCount();
     for (std::size_t i = 0; i < count && i < object.componentCount(); ++i) {
         Component* c = object.GetComponentAt(i);
-        if (c->isDestroying())
-            continue;
+        if (c->isDestroying()) continue;
         const std::type_index type(typeid(*c));
         const Handler* chosen = nullptr;
         for (const Handler& h : list) {
@@ -85,8 +82,7 @@ bool AnimationEvents::Dispatch(SceneObject& object, const AnimationEvent& event)
                 }
             }
         }
-        if (!chosen)
-            continue;
+        if (!chosen) continue;
         received = true;
         chosen->call(*c, event);
     }

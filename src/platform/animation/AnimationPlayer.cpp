@@ -28,8 +28,7 @@ bool Loops(WrapMode mode) {
 
 // The clip time shown at state time t.
 float WrapTime(WrapMode mode, float t, float length) {
-    if (length <= 0.0f)
-        return 0.0f;
+    if (length <= 0.0f) return 0.0f;
     if (mode == WrapMode::Loop) {
         float r = t - std::floor(t / length) * length;
         return std::clamp(r >= length ? r - length : r, 0.0f, length);
@@ -44,12 +43,9 @@ float WrapTime(WrapMode mode, float t, float length) {
 
 // Whether moving from `from` to `to` reaches the clip's end (every end, for looping modes).
 bool ReachesEnd(WrapMode mode, float from, float to, float length) {
-    if (to < from)
-        return false;
-    if (length <= 0.0f)
-        return true;
-    if (Loops(mode))
-        return std::floor(to / length) > std::floor(from / length);
+    if (to < from) return false;
+    if (length <= 0.0f) return true;
+    if (Loops(mode)) return std::floor(to / length) > std::floor(from / length);
     return from < length && to >= length;
 }
 
@@ -92,12 +88,10 @@ template <class Fire>
 void ForEachCrossedEvent(const AnimationClip& clip, WrapMode mode, float from, float to, bool inclusive,
                          Fire&& fire) {
     const std::vector<AnimationEvent>& events = clip.events();
-    if (events.empty())
-        return;
+    if (events.empty()) return;
     const bool forward = to >= from;
     auto inWindow = [&](float x) {
-        if (x == from)
-            return inclusive;
+        if (x == from) return inclusive;
         return forward ? (x > from && x <= to) : (x < from && x >= to);
     };
     const int n = static_cast<int>(events.size());
@@ -106,8 +100,7 @@ void ForEachCrossedEvent(const AnimationClip& clip, WrapMode mode, float from, f
     if (length <= 0.0f || !Loops(mode)) {
         for (int k = 0; k < n; ++k) {
             const AnimationEvent& e = events[static_cast<std::size_t>(forward ? k : n - 1 - k)];
-            if (inWindow(e.time) && !fire(e))
-                return;
+            if (inWindow(e.time) && !fire(e)) return;
         }
         return;
     }
@@ -122,13 +115,10 @@ void ForEachCrossedEvent(const AnimationClip& clip, WrapMode mode, float from, f
         for (int k = 0; k < n; ++k) {
             const AnimationEvent& e = events[static_cast<std::size_t>(descending ? n - 1 - k : k)];
             // The turning points belong to the pass that arrives at them.
-            if (pingPong && back && e.time >= length)
-                continue;
-            if (pingPong && !back && c != 0.0 && e.time <= 0.0f)
-                continue;
+            if (pingPong && back && e.time >= length) continue;
+            if (pingPong && !back && c != 0.0 && e.time <= 0.0f) continue;
             const float x = back ? start + (length - e.time) : start + e.time;
-            if (inWindow(x) && !fire(e))
-                return false;
+            if (inWindow(x) && !fire(e)) return false;
         }
         return true;
     };
@@ -137,13 +127,11 @@ void ForEachCrossedEvent(const AnimationClip& clip, WrapMode mode, float from, f
     if (forward) {
         first = std::max(first, last - kMaxCyclesPerFrame);
         for (double c = first; c <= last; c += 1.0)
-            if (!cycle(c))
-                return;
+            if (!cycle(c)) return;
     } else {
         first = std::min(first, last + kMaxCyclesPerFrame);
         for (double c = first; c >= last; c -= 1.0)
-            if (!cycle(c))
-                return;
+            if (!cycle(c)) return;
     }
 }
 
@@ -154,8 +142,7 @@ AnimationState* AnimationPlayer::Add(const std::string& name, AnimationClipRef c
     ++m_Version;
     if (AnimationState* existing = Find(name)) {
         existing->m_Clip = std::move(clip);
-        if (existing->m_Clip)
-            existing->m_WrapMode = existing->m_Clip->wrapMode();
+        if (existing->m_Clip) existing->m_WrapMode = existing->m_Clip->wrapMode();
         existing->m_Bound = false;
         return existing;
     }
@@ -166,8 +153,7 @@ AnimationState* AnimationPlayer::Add(const std::string& name, AnimationClipRef c
 bool AnimationPlayer::Remove(const std::string& name) {
     auto it =
         std::find_if(m_States.begin(), m_States.end(), [&](const auto& s) { return s->name() == name; });
-    if (it == m_States.end())
-        return false;
+    if (it == m_States.end()) return false;
     m_States.erase(it);
     m_NeedsRebind = true;
     ++m_Version;
@@ -183,15 +169,13 @@ void AnimationPlayer::Clear() {
 
 AnimationState* AnimationPlayer::Find(const std::string& name) const {
     for (const auto& s : m_States)
-        if (s->name() == name)
-            return s.get();
+        if (s->name() == name) return s.get();
     return nullptr;
 }
 
 void AnimationPlayer::Play(AnimationState& state) {
     for (const auto& s : m_States)
-        if (s.get() != &state && (s->m_Enabled || s->m_Advancing))
-            s->Halt();
+        if (s.get() != &state && (s->m_Enabled || s->m_Advancing)) s->Halt();
     state.Restart();
     // A target that was missing may exist by now.
     if (!state.m_Bound ||
@@ -204,8 +188,7 @@ void AnimationPlayer::Stop(AnimationState& state) {
 }
 
 void AnimationPlayer::StopAll() {
-    for (const auto& s : m_States)
-        s->Halt();
+    for (const auto& s : m_States) s->Halt();
 }
 
 bool AnimationPlayer::AnyEnabled() const {
@@ -226,8 +209,7 @@ void AnimationPlayer::Advance(float dt) {
         s.m_HasWindow = false;
         s.m_Finished = false;
         s.m_CycleEnded = false;
-        if (!s.m_Enabled)
-            continue;
+        if (!s.m_Enabled) continue;
 
         const float length = s.length();
         const WrapMode mode = Effective(s.m_WrapMode);
@@ -278,8 +260,7 @@ void AnimationPlayer::PrepareSample() {
     for (const auto& p : m_States) {
         AnimationState& s = *p;
         s.m_ApplyThisFrame = s.m_Enabled;
-        if (s.m_Enabled)
-            s.m_SampleTime = WrapTime(Effective(s.m_WrapMode), s.m_Time, s.length());
+        if (s.m_Enabled) s.m_SampleTime = WrapTime(Effective(s.m_WrapMode), s.m_Time, s.length());
     }
 }
 
@@ -288,11 +269,9 @@ void AnimationPlayer::FireEvents() {
     SceneObject& object = m_Owner.sceneObject();
     for (std::size_t i = 0; i < m_States.size(); ++i) {
         AnimationState& s = *m_States[i];
-        if (!s.m_HasWindow)
-            continue;
+        if (!s.m_HasWindow) continue;
         s.m_HasWindow = false;
-        if (!s.m_Clip || s.m_Clip->events().empty())
-            continue;
+        if (!s.m_Clip || s.m_Clip->events().empty()) continue;
         // Held here: a handler may remove the state, and with it the last other owner of the clip.
         const AnimationClipRef clip = s.m_Clip;
         const uint32_t serial = s.m_Serial;
@@ -309,16 +288,14 @@ void AnimationPlayer::FireEvents() {
                                 // player off, ends this state's events for the frame.
                                 return s.m_Serial == serial && m_Owner.isActiveAndEnabled();
                             });
-        if (statesChanged)
-            return;
+        if (statesChanged) return;
     }
 }
 
 void AnimationPlayer::Finish() {
     for (const auto& p : m_States) {
         AnimationState& s = *p;
-        if (s.m_Finished && s.m_Serial == s.m_FinishSerial)
-            s.Halt();
+        if (s.m_Finished && s.m_Serial == s.m_FinishSerial) s.Halt();
         s.m_Finished = false;
     }
 }
@@ -340,13 +317,11 @@ void AnimationPlayer::BindAll() {
 
 int AnimationPlayer::SlotFor(SceneObject& root, const AnimationTrack& track) {
     SceneObject* target = track.path.empty() ? &root : root.FindChild(track.path);
-    if (!target)
-        return -1;
+    if (!target) return -1;
     Component* component = nullptr;
     if (NeedsComponent(track.property)) {
         component = FindComponent(*target, track.property);
-        if (!component)
-            return -1;
+        if (!component) return -1;
     }
     for (std::size_t i = 0; i < m_Slots.size(); ++i) {
         const Slot& slot = m_Slots[i];
@@ -365,8 +340,7 @@ int AnimationPlayer::SlotFor(SceneObject& root, const AnimationTrack& track) {
 }
 
 void AnimationPlayer::Apply() {
-    if (m_NeedsRebind)
-        BindAll();
+    if (m_NeedsRebind) BindAll();
     for (Slot& slot : m_Slots) {
         slot.touched = false;
         slot.blendMask = 0;
@@ -377,29 +351,24 @@ void AnimationPlayer::Apply() {
     }
     bool any = false;
     for (const auto& p : m_States) {
-        if (!p->m_ApplyThisFrame || !p->m_Bound)
-            continue;
+        if (!p->m_ApplyThisFrame || !p->m_Bound) continue;
         Accumulate(*p);
         any = true;
     }
-    if (!any)
-        return;
+    if (!any) return;
     for (Slot& slot : m_Slots)
-        if (slot.touched && !Write(slot))
-            m_NeedsRebind = true;  // a target is gone
+        if (slot.touched && !Write(slot)) m_NeedsRebind = true;  // a target is gone
 }
 
 void AnimationPlayer::Accumulate(AnimationState& state) {
     const float w = state.m_Weight;
-    if (w <= 0.0f || !state.m_Clip)
-        return;
+    if (w <= 0.0f || !state.m_Clip) return;
     const std::vector<AnimationTrack>& tracks = state.m_Clip->tracks();
     const bool additive = state.m_BlendMode == AnimationBlendMode::Additive;
     const float t = state.m_SampleTime;
     for (std::size_t i = 0; i < tracks.size() && i < state.m_TrackSlots.size(); ++i) {
         const int index = state.m_TrackSlots[i];
-        if (index < 0)
-            continue;
+        if (index < 0) continue;
         const AnimationTrack& track = tracks[i];
         Slot& slot = m_Slots[static_cast<std::size_t>(index)];
         const Vec4 v = track.Sample(t);
@@ -423,40 +392,34 @@ void AnimationPlayer::Accumulate(AnimationState& state) {
 
 bool AnimationPlayer::Write(Slot& slot) {
     SceneObject* object = slot.object.get();
-    if (!object)
-        return false;
+    if (!object) return false;
     Component* component = nullptr;
     if (NeedsComponent(slot.property)) {
         component = slot.component.get();
-        if (!component)
-            return false;
+        if (!component) return false;
     }
     const auto animated = static_cast<uint8_t>(slot.blendMask | slot.additiveMask);
     // The current value is needed unless every channel is set outright by full-weight blending.
     bool needCurrent = false;
     for (int c = 0; c < slot.width; ++c) {
         const auto bit = static_cast<uint8_t>(1u << c);
-        if (!(slot.blendMask & bit) || slot.weight[c] < 1.0f || (slot.additiveMask & bit))
-            needCurrent = true;
+        if (!(slot.blendMask & bit) || slot.weight[c] < 1.0f || (slot.additiveMask & bit)) needCurrent = true;
     }
     const Vec4 current = needCurrent ? Read(slot, *object, component) : Vec4(0.0f);
     Vec4 value = current;
     for (int c = 0; c < slot.width; ++c) {
         const auto bit = static_cast<uint8_t>(1u << c);
-        if (!(animated & bit))
-            continue;
+        if (!(animated & bit)) continue;
         // Partial weights and additive states build on the value the target had before the
         // animation wrote it, not on their own result of the last frame.
         float base = current[c];
-        if ((slot.lastMask & bit) && current[c] == slot.lastWritten[c])
-            base = slot.lastBase[c];
+        if ((slot.lastMask & bit) && current[c] == slot.lastWritten[c]) base = slot.lastBase[c];
         float v = base;
         if (slot.blendMask & bit) {
             const float total = slot.weight[c];
             v = total >= 1.0f ? slot.sum[c] / total : base * (1.0f - total) + slot.sum[c];
         }
-        if (slot.additiveMask & bit)
-            v += slot.additive[c];
+        if (slot.additiveMask & bit) v += slot.additive[c];
         value[c] = v;
         slot.lastBase[c] = base;
     }

@@ -4,14 +4,12 @@ namespace ym {
 
 AnimationState::AnimationState(std::string name, AnimationClipRef clip)
     : m_Name(std::move(name)), m_Clip(std::move(clip)) {
-    if (m_Clip)
-        m_WrapMode = m_Clip->wrapMode();
+    if (m_Clip) m_WrapMode = m_Clip->wrapMode();
 }
 
 void AnimationState::setTime(float time) {
     m_Time = time;
-    if (m_Advancing)
-        m_EventFresh = true;
+    if (m_Advancing) m_EventFresh = true;
     Touch();
 }
 
@@ -25,10 +23,8 @@ void AnimationState::setNormalizedTime(float normalizedTime) {
 }
 
 void AnimationState::setEnabled(bool enabled) {
-    if (enabled && !m_Enabled)
-        m_EventFresh = true;
-    if (!enabled)
-        m_Advancing = false;
+    if (enabled && !m_Enabled) m_EventFresh = true;
+    if (!enabled) m_Advancing = false;
     m_Enabled = enabled;
     Touch();
 }

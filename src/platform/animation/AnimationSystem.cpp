@@ -11,14 +11,12 @@ void AnimationSystem::Advance(float dt) {
     FindAll(m_Animations);
     for (Animation* a : m_Animations)
         // An earlier event this frame may have turned it off.
-        if (!a->isDestroying() && a->isActiveAndEnabled())
-            a->m_Player.Step(dt);
+        if (!a->isDestroying() && a->isActiveAndEnabled()) a->m_Player.Step(dt);
 
     m_Animators.clear();
     FindAll(m_Animators);
     for (Animator* a : m_Animators)
-        if (!a->isDestroying() && a->isActiveAndEnabled())
-            a->Step(dt);
+        if (!a->isDestroying() && a->isActiveAndEnabled()) a->Step(dt);
 }
 
 }  // namespace ym

@@ -15,8 +15,7 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
     m_Transitions.clear();
     m_ExitTo.clear();
     m_Current = -1;
-    if (!m_Controller)
-        return;
+    if (!m_Controller) return;
     const AnimatorController& c = *m_Controller;
 
     for (const AnimatorController::State& state : c.states()) {
@@ -31,8 +30,7 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
     // Each state's own transitions first, then those from any state.
     for (int from = 0; from < static_cast<int>(c.states().size()); ++from) {
         for (const AnimatorController::Transition& t : c.transitions()) {
-            if (t.from != c.states()[static_cast<std::size_t>(from)].name)
-                continue;
+            if (t.from != c.states()[static_cast<std::size_t>(from)].name) continue;
             const int to = c.FindState(t.to);
             if (to < 0) {
                 warn("transition to the unknown state \"" + t.to + "\"");
@@ -43,8 +41,7 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
     }
     for (const AnimatorController::Transition& t : c.transitions()) {
         if (t.from != AnimatorController::kAny) {
-            if (c.FindState(t.from) < 0)
-                warn("transition from the unknown state \"" + t.from + "\"");
+            if (c.FindState(t.from) < 0) warn("transition from the unknown state \"" + t.from + "\"");
             continue;
         }
         const int to = c.FindState(t.to);
@@ -63,8 +60,7 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
             warn("exit transition between unknown states \"" + e.from + "\" and \"" + e.to + "\"");
             continue;
         }
-        if (m_ExitTo[static_cast<std::size_t>(from)] < 0)
-            m_ExitTo[static_cast<std::size_t>(from)] = to;
+        if (m_ExitTo[static_cast<std::size_t>(from)] < 0) m_ExitTo[static_cast<std::size_t>(from)] = to;
     }
 
     int start = c.FindState(c.defaultState());
@@ -72,14 +68,12 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
         warn("unknown default state \"" + c.defaultState() + "\"; starting in the first state");
         start = 0;
     }
-    if (start >= 0)
-        Enter(start);
+    if (start >= 0) Enter(start);
 }
 
 int Animator::TriggerIndex(const std::string& name) {
     auto it = std::find(m_TriggerNames.begin(), m_TriggerNames.end(), name);
-    if (it != m_TriggerNames.end())
-        return static_cast<int>(it - m_TriggerNames.begin());
+    if (it != m_TriggerNames.end()) return static_cast<int>(it - m_TriggerNames.begin());
     m_TriggerNames.push_back(name);
     m_TriggerSet.push_back(0);
     return static_cast<int>(m_TriggerNames.size()) - 1;
@@ -96,8 +90,7 @@ void Animator::SetTrigger(const std::string& name) {
 
 void Animator::ResetTrigger(const std::string& name) {
     auto it = std::find(m_TriggerNames.begin(), m_TriggerNames.end(), name);
-    if (it != m_TriggerNames.end())
-        m_TriggerSet[static_cast<std::size_t>(it - m_TriggerNames.begin())] = 0;
+    if (it != m_TriggerNames.end()) m_TriggerSet[static_cast<std::size_t>(it - m_TriggerNames.begin())] = 0;
 }
 
 bool Animator::IsTriggerSet(const std::string& name) const {
@@ -108,8 +101,7 @@ bool Animator::IsTriggerSet(const std::string& name) const {
 
 const std::string& Animator::currentState() const {
     static const std::string kNone;
-    if (m_Current < 0)
-        return kNone;
+    if (m_Current < 0) return kNone;
     return m_Player.at(static_cast<std::size_t>(m_Current)).name();
 }
 
@@ -118,11 +110,9 @@ AnimationState* Animator::currentAnimationState() const {
 }
 
 bool Animator::Play(const std::string& stateName) {
-    if (!m_Controller)
-        return false;
+    if (!m_Controller) return false;
     const int index = m_Controller->FindState(stateName);
-    if (index < 0)
-        return false;
+    if (index < 0) return false;
     Enter(index);
     return true;
 }
@@ -134,11 +124,9 @@ void Animator::Enter(int state) {
 
 bool Animator::TakeTriggerTransition() {
     for (const TriggerTransition& t : m_Transitions) {
-        if (t.from != m_Current && t.from != -1)
-            continue;
+        if (t.from != m_Current && t.from != -1) continue;
         uint8_t& set = m_TriggerSet[static_cast<std::size_t>(t.trigger)];
-        if (!set)
-            continue;
+        if (!set) continue;
         set = 0;
         Enter(t.to);
         return true;
@@ -147,8 +135,7 @@ bool Animator::TakeTriggerTransition() {
 }
 
 void Animator::Step(float dt) {
-    if (m_Current < 0)
-        return;
+    if (m_Current < 0) return;
     TakeTriggerTransition();
     m_Player.Advance(dt * m_Speed);
     m_Player.Apply();

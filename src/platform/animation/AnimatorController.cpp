@@ -21,15 +21,13 @@ void AnimatorController::AddExitTransition(std::string from, std::string to) {
 }
 
 const std::string& AnimatorController::defaultState() const {
-    if (!m_DefaultState.empty() || m_States.empty())
-        return m_DefaultState;
+    if (!m_DefaultState.empty() || m_States.empty()) return m_DefaultState;
     return m_States.front().name;
 }
 
 int AnimatorController::FindState(const std::string& name) const {
     for (std::size_t i = 0; i < m_States.size(); ++i)
-        if (m_States[i].name == name)
-            return static_cast<int>(i);
+        if (m_States[i].name == name) return static_cast<int>(i);
     return -1;
 }
 

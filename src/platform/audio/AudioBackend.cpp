@@ -18,10 +18,8 @@ double CurrentRealTime() {
 
 std::string NameOf(ObjectId source) {
     Object* object = Object::Resolve(source);
-    if (auto* component = dynamic_cast<Component*>(object))
-        return component->sceneObject().name();
-    if (auto* sceneObject = dynamic_cast<SceneObject*>(object))
-        return sceneObject->name();
+    if (auto* component = dynamic_cast<Component*>(object)) return component->sceneObject().name();
+    if (auto* sceneObject = dynamic_cast<SceneObject*>(object)) return sceneObject->name();
     return {};
 }
 
@@ -32,8 +30,7 @@ constexpr double kEndSlack = 1e-6;
 
 void RecordingAudioBackend::Play(ObjectId source, const AudioClipRef& clip, float volume, bool loop) {
     std::erase_if(m_Voices, [&](const Voice& v) { return v.source == source; });
-    if (clip)
-        m_Voices.push_back(Voice{source, clip, CurrentRealTime(), loop});
+    if (clip) m_Voices.push_back(Voice{source, clip, CurrentRealTime(), loop});
     Record(source, Event::Kind::Play, clip.get(), volume, loop, false);
 }
 
@@ -56,10 +53,8 @@ void RecordingAudioBackend::SetVolume(ObjectId source, float volume) {
 
 bool RecordingAudioBackend::IsPlaying(ObjectId source) const {
     const Voice* voice = FindVoice(source);
-    if (!voice)
-        return false;
-    if (voice->loop)
-        return voice->clip->duration() > 0.0f;
+    if (!voice) return false;
+    if (voice->loop) return voice->clip->duration() > 0.0f;
     return CurrentRealTime() < voice->startTime + voice->clip->duration() - kEndSlack;
 }
 

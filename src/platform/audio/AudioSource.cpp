@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
-#include "platform/services/Trace.h"
 #include "platform/audio/AudioBackend.h"
+#include "platform/services/Trace.h"
 
 namespace ym {
 
@@ -16,16 +16,13 @@ float ClampVolume(float v) {
 
 void AudioSource::setVolume(float volume) {
     const float v = ClampVolume(volume);
-    if (v == m_Volume)
-        return;
+    if (v == m_Volume) return;
     m_Volume = v;
-    if (isPlaying())
-        Engine::Current().audio().SetVolume(id(), m_Volume);
+    if (isPlaying()) Engine::Current().audio().SetVolume(id(), m_Volume);
 }
 
 void AudioSource::Play() {
-    if (!m_Clip || !CanPlay())
-        return;
+    if (!m_Clip || !CanPlay()) return;
     Engine::Current().audio().Play(id(), m_Clip, m_Volume, m_Loop);
     if (Trace::enabled()) Trace::Record("sound", sceneObject().name(), m_Clip->name());
 }
@@ -40,8 +37,7 @@ bool AudioSource::isPlaying() const {
 }
 
 void AudioSource::PlayOneShot(AudioClipRef clip, float volumeScale) {
-    if (!clip || !CanPlay())
-        return;
+    if (!clip || !CanPlay()) return;
     Engine& engine = Engine::Current();
     m_OneShotsEnd = std::max(m_OneShotsEnd, engine.time().unscaledTime + clip->duration());
     engine.audio().PlayOneShot(id(), clip, ClampVolume(m_Volume * volumeScale));
@@ -49,13 +45,11 @@ void AudioSource::PlayOneShot(AudioClipRef clip, float volumeScale) {
 }
 
 void AudioSource::OnStart() {
-    if (m_PlayOnAwake)
-        Play();
+    if (m_PlayOnAwake) Play();
 }
 
 void AudioSource::OnDestroy() {
-    if (isPlaying() || Engine::Current().time().unscaledTime < m_OneShotsEnd)
-        Stop();
+    if (isPlaying() || Engine::Current().time().unscaledTime < m_OneShotsEnd) Stop();
 }
 
 }  // namespace ym

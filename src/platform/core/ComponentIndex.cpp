@@ -19,8 +19,9 @@ void ComponentIndex::Remove(Component* c) {
     auto it = m_GroupOf.find(std::type_index(typeid(*c)));
     if (it == m_GroupOf.end()) return;
     auto& items = m_Groups[it->second].items;
-    auto pos = std::lower_bound(items.begin(), items.end(), c->creationSerial(),
-                                [](const Component* a, uint64_t serial) { return a->creationSerial() < serial; });
+    auto pos =
+        std::lower_bound(items.begin(), items.end(), c->creationSerial(),
+                         [](const Component* a, uint64_t serial) { return a->creationSerial() < serial; });
     if (pos != items.end() && *pos == c) {
         items.erase(pos);
         --m_Count;

@@ -60,6 +60,8 @@ Object* Object::Resolve(ObjectId id) {
     return slot.generation == id.generation ? slot.object : nullptr;
 }
 
-std::size_t Object::LiveCount() { return g_LiveCount; }
+std::size_t Object::LiveCount() {
+    return g_LiveCount;
+}
 
 }  // namespace ym

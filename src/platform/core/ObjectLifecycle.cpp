@@ -20,7 +20,9 @@ ObjectLifecycle::ObjectLifecycle(RoutineScheduler& routines) : m_Routines(routin
 
 ObjectLifecycle::~ObjectLifecycle() = default;
 
-void ObjectLifecycle::BeginBatch() { ++m_BatchDepth; }
+void ObjectLifecycle::BeginBatch() {
+    ++m_BatchDepth;
+}
 
 void ObjectLifecycle::EndBatch() {
     assert(m_BatchDepth > 0);

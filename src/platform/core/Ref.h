@@ -28,8 +28,7 @@ public:
     Ref(T& target) : m_Id(detail::AsObject(&target)->id()) {}
 
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : m_Id(other.id()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : m_Id(other.id()) {}
 
     T* get() const { return reinterpret_cast<T*>(Object::Resolve(m_Id)); }
     T* operator->() const {

@@ -167,7 +167,9 @@ void SceneObject::SetSiblingIndex(int index) {
     list.insert(list.begin() + to, std::move(owned));
 }
 
-void SceneObject::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size()) - 1); }
+void SceneObject::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(SiblingList().size()) - 1);
+}
 
 bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
     for (const SceneObject* o = m_Parent; o; o = o->m_Parent)
@@ -218,9 +220,13 @@ const Mat4& SceneObject::localToWorld() const {
     return m_LocalToWorld;
 }
 
-Mat4 SceneObject::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 SceneObject::worldToLocal() const {
+    return glm::inverse(localToWorld());
+}
 
-Vec3 SceneObject::position() const { return Vec3(localToWorld()[3]); }
+Vec3 SceneObject::position() const {
+    return Vec3(localToWorld()[3]);
+}
 
 void SceneObject::setPosition(const Vec3& p) {
     setLocalPosition(m_Parent ? m_Parent->InverseTransformPoint(p) : p);
@@ -258,8 +264,8 @@ Component* SceneObject::Attach(std::unique_ptr<Component> c, std::type_index typ
 }
 
 std::unique_ptr<Component> SceneObject::RemoveComponent(Component* c) {
-    auto it = std::find_if(m_Components.begin(), m_Components.end(),
-                           [c](const auto& p) { return p.get() == c; });
+    auto it =
+        std::find_if(m_Components.begin(), m_Components.end(), [c](const auto& p) { return p.get() == c; });
     if (it == m_Components.end()) return nullptr;
     std::unique_ptr<Component> owned = std::move(*it);
     m_Components.erase(it);
@@ -284,9 +290,13 @@ Component* Component::FindOnObject(bool (*matches)(Component*)) const {
     return nullptr;
 }
 
-bool Component::isActiveAndEnabled() const { return m_Enabled && m_Object->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return m_Enabled && m_Object->activeInHierarchy();
+}
 
-bool Component::isDestroying() const { return m_DestroyRequested || m_Object->isDestroying(); }
+bool Component::isDestroying() const {
+    return m_DestroyRequested || m_Object->isDestroying();
+}
 
 // --- Scene ---
 

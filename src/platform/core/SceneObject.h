@@ -160,7 +160,8 @@ T* SceneObject::AddComponent() {
     constexpr bool updates = !std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>;
     constexpr bool lateUpdates = !std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>;
     auto component = std::make_unique<T>();
-    assert(static_cast<const void*>(static_cast<Object*>(component.get())) == static_cast<const void*>(component.get()) &&
+    assert(static_cast<const void*>(static_cast<Object*>(component.get())) ==
+               static_cast<const void*>(component.get()) &&
            "components must derive from Component alone, so that Refs work with declared-only types");
     return static_cast<T*>(Attach(std::move(component), std::type_index(typeid(T)), updates, lateUpdates));
 }

@@ -9,13 +9,13 @@ struct TimeState {
     static constexpr float kMaxFrameTime = 0.1f;
     static constexpr float kFixedDeltaTime = 0.02f;
 
-    double time = 0.0;           // scaled game time since start
-    double unscaledTime = 0.0;   // real time since start
-    float deltaTime = 0.0f;      // scaled time of this frame
+    double time = 0.0;          // scaled game time since start
+    double unscaledTime = 0.0;  // real time since start
+    float deltaTime = 0.0f;     // scaled time of this frame
     float unscaledDeltaTime = 0.0f;
     float timeScale = 1.0f;
-    int64_t frameCount = 0;      // the frame being run; 1 in the first frame
-    int targetFrameRate = -1;    // -1: as fast as the host goes
+    int64_t frameCount = 0;    // the frame being run; 1 in the first frame
+    int targetFrameRate = -1;  // -1: as fast as the host goes
     bool inPhysicsStep = false;
 };
 

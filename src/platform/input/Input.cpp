@@ -4,14 +4,22 @@
 
 namespace ym {
 
-void InputState::QueuePointerMove(const Vec2& position) { m_Queue.push_back({Kind::Move, position}); }
-void InputState::QueuePointerDown(const Vec2& position) { m_Queue.push_back({Kind::Down, position}); }
-void InputState::QueuePointerUp(const Vec2& position) { m_Queue.push_back({Kind::Up, position}); }
+void InputState::QueuePointerMove(const Vec2& position) {
+    m_Queue.push_back({Kind::Move, position});
+}
+void InputState::QueuePointerDown(const Vec2& position) {
+    m_Queue.push_back({Kind::Down, position});
+}
+void InputState::QueuePointerUp(const Vec2& position) {
+    m_Queue.push_back({Kind::Up, position});
+}
 void InputState::QueueTap(const Vec2& position) {
     QueuePointerDown(position);
     QueuePointerUp(position);
 }
-void InputState::QueueBackKey() { m_Queue.push_back({Kind::Back, Vec2(0.0f)}); }
+void InputState::QueueBackKey() {
+    m_Queue.push_back({Kind::Back, Vec2(0.0f)});
+}
 
 void InputState::BeginFrame() {
     m_Down = m_Up = m_Back = false;
@@ -39,10 +47,20 @@ void InputState::BeginFrame() {
     m_Queue.clear();
 }
 
-Vec2 Input::mousePosition() { return Engine::Current().input().pointerPosition(); }
-bool Input::GetMouseButtonDown(int button) { return button == 0 && Engine::Current().input().GetPointerDown(); }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && Engine::Current().input().GetPointerUp(); }
-bool Input::GetMouseButton(int button) { return button == 0 && Engine::Current().input().GetPointer(); }
-bool Input::GetKeyDown(KeyCode key) { return key == KeyCode::Escape && Engine::Current().input().GetBackKeyDown(); }
+Vec2 Input::mousePosition() {
+    return Engine::Current().input().pointerPosition();
+}
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && Engine::Current().input().GetPointerDown();
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && Engine::Current().input().GetPointerUp();
+}
+bool Input::GetMouseButton(int button) {
+    return button == 0 && Engine::Current().input().GetPointer();
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return key == KeyCode::Escape && Engine::Current().input().GetBackKeyDown();
+}
 
 }  // namespace ym

@@ -5,14 +5,18 @@
 
 namespace ym::math {
 
-float Distance(const Vec3& a, const Vec3& b) { return glm::length(b - a); }
+float Distance(const Vec3& a, const Vec3& b) {
+    return glm::length(b - a);
+}
 
 Vec3 NormalizedOrZero(const Vec3& v) {
     const float len = glm::length(v);
     return len > kEpsilon ? v / len : Vec3(0.0f);
 }
 
-Vec3 Direction(const Vec3& from, const Vec3& to) { return NormalizedOrZero(to - from); }
+Vec3 Direction(const Vec3& from, const Vec3& to) {
+    return NormalizedOrZero(to - from);
+}
 
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxStep) {
     const Vec3 delta = target - current;
@@ -21,7 +25,9 @@ Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxStep) {
     return current + delta / d * maxStep;
 }
 
-Quat Euler(const Vec3& degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+Quat Euler(const Vec3& degrees) {
+    return Euler(degrees.x, degrees.y, degrees.z);
+}
 
 Quat Euler(float x, float y, float z) {
     const Quat qx = glm::angleAxis(glm::radians(x), Vec3(1, 0, 0));
@@ -80,8 +86,14 @@ Quat Nlerp(const Quat& a, const Quat& bIn, float t) {
     return len > 0.0f ? q / len : a;
 }
 
-Vec3 Forward(const Quat& q) { return q * Vec3(0, 0, 1); }
-Vec3 Up(const Quat& q) { return q * Vec3(0, 1, 0); }
-Vec3 Right(const Quat& q) { return q * Vec3(1, 0, 0); }
+Vec3 Forward(const Quat& q) {
+    return q * Vec3(0, 0, 1);
+}
+Vec3 Up(const Quat& q) {
+    return q * Vec3(0, 1, 0);
+}
+Vec3 Right(const Quat& q) {
+    return q * Vec3(1, 0, 0);
+}
 
 }  // namespace ym::math

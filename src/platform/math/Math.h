@@ -16,7 +16,7 @@ using Mat4 = glm::mat4;
 // a plain turn about the vertical axis.
 namespace math {
 
-inline constexpr float kEpsilon = 1e-5f;     // shorter directions count as zero
+inline constexpr float kEpsilon = 1e-5f;    // shorter directions count as zero
 inline constexpr float kSameSpot = 0.001f;  // two points closer than this are on the same spot
 
 float Distance(const Vec3& a, const Vec3& b);

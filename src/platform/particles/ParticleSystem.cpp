@@ -43,10 +43,8 @@ std::vector<ParticleSystem*>& Targets(ParticleSystem& self, bool withChildren) {
 }  // namespace
 
 float ParticleSystem::Curve::Evaluate(float t) const {
-    if (keys.empty())
-        return 1.0f;
-    if (t <= keys.front().time)
-        return keys.front().value;
+    if (keys.empty()) return 1.0f;
+    if (t <= keys.front().time) return keys.front().value;
     for (std::size_t i = 1; i < keys.size(); ++i) {
         const Key& a = keys[i - 1];
         const Key& b = keys[i];
@@ -64,22 +62,19 @@ void ParticleSystem::setSettings(Settings settings) {
     settings.maxParticles = std::max(settings.maxParticles, 0);
     settings.angle = std::clamp(settings.angle, 0.0f, kMaxConeAngle);
     m_Settings = std::move(settings);
-    if (!m_Pool.empty())
-        EnsurePool();
+    if (!m_Pool.empty()) EnsurePool();
 }
 
 void ParticleSystem::EnsurePool() {
     const auto size = static_cast<std::size_t>(m_Settings.maxParticles);
-    if (m_Pool.size() != size)
-        m_Pool.resize(size);
+    if (m_Pool.size() != size) m_Pool.resize(size);
     m_Count = std::min(m_Count, m_Settings.maxParticles);
 }
 
 void ParticleSystem::Play(bool withChildren) {
     for (ParticleSystem* ps : Targets(*this, withChildren)) {
         // One still emitting goes on; one that has stopped or ended its cycle starts a new one.
-        if (ps->m_Emitting)
-            continue;
+        if (ps->m_Emitting) continue;
         ps->EnsurePool();
         ps->m_Playing = true;
         ps->m_Emitting = true;
@@ -96,24 +91,20 @@ void ParticleSystem::Stop(bool withChildren) {
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    for (ParticleSystem* ps : Targets(*this, withChildren))
-        ps->m_Count = 0;
+    for (ParticleSystem* ps : Targets(*this, withChildren)) ps->m_Count = 0;
 }
 
 void ParticleSystem::Emit(int count) {
     EnsurePool();
-    for (int i = 0; i < count && m_Count < m_Settings.maxParticles; ++i)
-        Spawn(0.0f);
+    for (int i = 0; i < count && m_Count < m_Settings.maxParticles; ++i) Spawn(0.0f);
 }
 
 void ParticleSystem::OnStart() {
-    if (m_PlayOnAwake)
-        Play(false);
+    if (m_PlayOnAwake) Play(false);
 }
 
 void ParticleSystem::Simulate(float dt) {
-    if (dt <= 0.0f)
-        return;
+    if (dt <= 0.0f) return;
     const Vec3 gravity(0.0f, -kGravity * m_Settings.gravityModifier, 0.0f);
     for (int i = 0; i < m_Count;) {
         Particle& p = m_Pool[static_cast<std::size_t>(i)];
@@ -147,20 +138,17 @@ void ParticleSystem::Simulate(float dt) {
             m_Time = m_Settings.duration;
             m_Emitting = false;
         }
-        if (frameLeft <= 0.0f)
-            break;
+        if (frameLeft <= 0.0f) break;
     }
 
-    if (!m_Emitting && m_Count == 0)
-        m_Playing = false;
+    if (!m_Emitting && m_Count == 0) m_Playing = false;
 }
 
 // Emits what falls in [from, to) of the cycle; `frameEnd` (in the same cycle's time) is where the frame
 // ends, so each particle starts as old as the part of the frame it has already lived.
 void ParticleSystem::EmitCycleSpan(float from, float to, float frameEnd) {
     for (const Burst& burst : m_Settings.bursts) {
-        if (burst.time < from || burst.time >= to)
-            continue;
+        if (burst.time < from || burst.time >= to) continue;
         for (int i = 0; i < burst.count && m_Count < m_Settings.maxParticles; ++i)
             Spawn(frameEnd - burst.time);
     }
@@ -182,13 +170,11 @@ void ParticleSystem::EmitCycleSpan(float from, float to, float frameEnd) {
 }
 
 void ParticleSystem::Spawn(float age) {
-    if (m_Count >= static_cast<int>(m_Pool.size()))
-        return;
+    if (m_Count >= static_cast<int>(m_Pool.size())) return;
     Particle& p = m_Pool[static_cast<std::size_t>(m_Count)];
     RandomSource& random = Engine::Current().particles().random();
     p.lifetime = Draw(random, m_Settings.startLifetime);
-    if (p.lifetime <= 0.0f || age >= p.lifetime)
-        return;
+    if (p.lifetime <= 0.0f || age >= p.lifetime) return;
     const float speed = Draw(random, m_Settings.startSpeed);
     p.startSize = std::max(0.0f, Draw(random, m_Settings.startSize));
     p.startColor = DrawStartColor(random);
@@ -200,8 +186,7 @@ void ParticleSystem::Spawn(float age) {
         case Shape::Sphere:
         case Shape::Hemisphere:
             direction = RandomDirection(random);
-            if (m_Settings.shape == Shape::Hemisphere)
-                direction.y = std::abs(direction.y);
+            if (m_Settings.shape == Shape::Hemisphere) direction.y = std::abs(direction.y);
             // The cube root spreads the births evenly through the ball's volume.
             local = direction * (radius * std::cbrt(random.Value()));
             break;
@@ -250,8 +235,7 @@ Vec4 ParticleSystem::DrawStartColor(RandomSource& random) const {
         case StartColor::Mode::BetweenTwo:
             return glm::mix(c.a, c.b, random.Value());
         case StartColor::Mode::OneOf:
-            if (c.list.empty())
-                return Vec4(1.0f);
+            if (c.list.empty()) return Vec4(1.0f);
             return c.list[static_cast<std::size_t>(random.Range(0, static_cast<int>(c.list.size())))];
     }
     return c.a;

@@ -10,13 +10,11 @@ ParticleWorld::ParticleWorld(uint64_t seed) : m_Random(seed ^ 0x9E3779B97F4A7C15
 
 void ParticleWorld::Advance(float dt) {
     // A paused game (time scale 0) freezes its effects.
-    if (dt <= 0.0f)
-        return;
+    if (dt <= 0.0f) return;
     m_Systems.clear();
     FindAll(m_Systems);
     for (ParticleSystem* ps : m_Systems)
-        if (ps->enabled() && !ps->isDestroying() && ps->isAlive())
-            ps->Simulate(dt);
+        if (ps->enabled() && !ps->isDestroying() && ps->isAlive()) ps->Simulate(dt);
 }
 
 }  // namespace ym

@@ -24,14 +24,12 @@ bool OrientedBox::Overlaps(const OrientedBox& b, float slop) const {
 
     for (int i = 0; i < 3; ++i) {
         const float rb = eb[0] * absR[i][0] + eb[1] * absR[i][1] + eb[2] * absR[i][2];
-        if (std::fabs(t[i]) >= ea[i] + rb - slop)
-            return false;
+        if (std::fabs(t[i]) >= ea[i] + rb - slop) return false;
     }
     for (int j = 0; j < 3; ++j) {
         const float ra = ea[0] * absR[0][j] + ea[1] * absR[1][j] + ea[2] * absR[2][j];
         const float tj = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
-        if (std::fabs(tj) >= ra + eb[j] - slop)
-            return false;
+        if (std::fabs(tj) >= ra + eb[j] - slop) return false;
     }
     for (int i = 0; i < 3; ++i) {
         const int i1 = (i + 1) % 3;
@@ -44,8 +42,7 @@ bool OrientedBox::Overlaps(const OrientedBox& b, float slop) const {
             const float tl = t[i2] * r[i1][j] - t[i1] * r[i2][j];
             // The axis a_i x b_j is not unit: its length is the sine of the angle between the edges.
             const float length = std::sqrt(std::max(0.0f, 1.0f - r[i][j] * r[i][j]));
-            if (std::fabs(tl) >= ra + rb - slop * length)
-                return false;
+            if (std::fabs(tl) >= ra + rb - slop * length) return false;
         }
     }
     return true;

@@ -53,8 +53,7 @@ OrientedBox ToBox(const btTransform& t, const btVector3& halfExtents) {
     OrientedBox box;
     box.center = FromBt(t.getOrigin());
     const btMatrix3x3& basis = t.getBasis();
-    for (int i = 0; i < 3; ++i)
-        box.axes[i] = FromBt(basis.getColumn(i));
+    for (int i = 0; i < 3; ++i) box.axes[i] = FromBt(basis.getColumn(i));
     box.halfExtents = FromBt(halfExtents);
     return box;
 }
@@ -128,10 +127,8 @@ namespace {
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (!a->hasContactResponse() || !b->hasContactResponse())
-        return;
-    if (a->getUserIndex() > 0 && a->getUserIndex() == b->getUserIndex())
-        return;
+    if (!a->hasContactResponse() || !b->hasContactResponse()) return;
+    if (a->getUserIndex() > 0 && a->getUserIndex() == b->getUserIndex()) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
@@ -152,8 +149,7 @@ struct PickCallback : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const auto* e = static_cast<const ColliderEntry*>(o->getUserPointer());
-        if (!e)
-            return false;  // a body without a collider
+        if (!e) return false;  // a body without a collider
         const BoxCollider& c = *e->collider;
         return c.participates() && (Layers::Mask(c.sceneObject().layer()) & mask) != 0;
     }
@@ -179,10 +175,8 @@ struct Physics::Impl {
     }
 
     ~Impl() {
-        for (auto& b : bodies)
-            RemoveBody(*b);
-        for (auto& c : colliders)
-            RemoveCollider(*c);
+        for (auto& b : bodies) RemoveBody(*b);
+        for (auto& c : colliders) RemoveCollider(*c);
     }
 
     void Sync();
@@ -196,14 +190,12 @@ struct Physics::Impl {
     void DeliverContacts();
 
     void RemoveCollider(ColliderEntry& e) {
-        if (!e.inWorld)
-            return;
+        if (!e.inWorld) return;
         world.removeCollisionObject(&e.object);
         e.inWorld = false;
     }
     void RemoveBody(BodyEntry& b) {
-        if (!b.inWorld)
-            return;
+        if (!b.inWorld) return;
         world.removeRigidBody(&b.body);
         b.inWorld = false;
     }
@@ -241,22 +233,19 @@ std::size_t Physics::bodyCount() const {
 }
 
 void Physics::Register(BoxCollider& collider) {
-    if (collider.m_Entry)
-        return;
+    if (collider.m_Entry) return;
     m_Impl->colliders.push_back(std::make_unique<ColliderEntry>(collider));
     collider.m_Entry = m_Impl->colliders.back().get();
 }
 
 void Physics::Unregister(BoxCollider& collider) {
     ColliderEntry* e = collider.m_Entry;
-    if (!e)
-        return;
+    if (!e) return;
     Impl& w = *m_Impl;
     w.RemoveCollider(*e);
     // A body must not keep a shape that is about to go; the next sync gives it another.
     for (auto& b : w.bodies) {
-        if (b->collider != e)
-            continue;
+        if (b->collider != e) continue;
         w.RemoveBody(*b);
         b->collider = nullptr;
         b->body.setCollisionShape(&b->defaultShape);
@@ -267,21 +256,18 @@ void Physics::Unregister(BoxCollider& collider) {
 }
 
 void Physics::Register(Rigidbody& body) {
-    if (body.m_Entry)
-        return;
+    if (body.m_Entry) return;
     m_Impl->bodies.push_back(std::make_unique<BodyEntry>(body, m_Impl->nextBodyId++));
     body.m_Entry = m_Impl->bodies.back().get();
 }
 
 void Physics::Unregister(Rigidbody& body) {
     BodyEntry* b = body.m_Entry;
-    if (!b)
-        return;
+    if (!b) return;
     Impl& w = *m_Impl;
     w.RemoveBody(*b);
     for (auto& c : w.colliders)
-        if (c->carrier == b)
-            c->carrier = nullptr;
+        if (c->carrier == b) c->carrier = nullptr;
     std::erase_if(w.bodies, [b](const auto& p) { return p.get() == b; });
     body.m_Entry = nullptr;
 }
@@ -289,22 +275,18 @@ void Physics::Unregister(Rigidbody& body) {
 // --- Colliders and bodies follow the scene ---
 
 void Physics::Impl::Sync() {
-    for (auto& c : colliders)
-        c->carrier = nullptr;
+    for (auto& c : colliders) c->carrier = nullptr;
     // Bodies first: a collider carried by a body leaves the world as a collider of its own.
-    for (auto& b : bodies)
-        SyncBody(*b);
+    for (auto& b : bodies) SyncBody(*b);
     const bool anyBodies = !bodies.empty();
-    for (auto& c : colliders)
-        SyncCollider(*c, anyBodies);
+    for (auto& c : colliders) SyncCollider(*c, anyBodies);
 }
 
 bool Physics::Impl::RefreshBox(ColliderEntry& e) {
     const BoxCollider& c = *e.collider;
     const SceneObject& o = c.sceneObject();
     const Mat4& matrix = o.localToWorld();
-    if (matrix == e.matrix && c.center() == e.center && c.size() == e.size)
-        return false;
+    if (matrix == e.matrix && c.center() == e.center && c.size() == e.size) return false;
     e.matrix = matrix;
     e.center = c.center();
     e.size = c.size();
@@ -322,8 +304,7 @@ int Physics::Impl::CarryingBodyId(const SceneObject& o) const {
     for (const SceneObject* p = &o; p; p = p->parent()) {
         for (std::size_t i = 0; i < p->componentCount(); ++i) {
             const auto* r = dynamic_cast<const Rigidbody*>(p->GetComponentAt(i));
-            if (r && r->m_Entry && r->m_Entry->inWorld)
-                return r->m_Entry->id;
+            if (r && r->m_Entry && r->m_Entry->inWorld) return r->m_Entry->id;
         }
     }
     return 0;
@@ -342,8 +323,7 @@ void Physics::Impl::SyncBody(BodyEntry& b) {
     ColliderEntry* ce = nullptr;
     for (std::size_t i = 0; i < o.componentCount() && !ce; ++i) {
         auto* c = dynamic_cast<BoxCollider*>(o.GetComponentAt(i));
-        if (c && c->m_Entry && !c->m_Entry->carrier && c->participates())
-            ce = c->m_Entry;
+        if (c && c->m_Entry && !c->m_Entry->carrier && c->participates()) ce = c->m_Entry;
     }
     if (ce) {
         ce->carrier = &b;
@@ -363,8 +343,7 @@ void Physics::Impl::SyncBody(BodyEntry& b) {
     const bool rebuild = !b.inWorld || reshaped || b.body.getCollisionShape() != shape || flags != b.flags ||
                          group != b.group || mask != b.mask;
     // Another box has another centre: the body starts again from where its object is.
-    if (reshaped)
-        b.placed = false;
+    if (reshaped) b.placed = false;
     if (rebuild) {
         RemoveBody(b);
         b.collider = ce;
@@ -397,8 +376,7 @@ void Physics::Impl::SyncBody(BodyEntry& b) {
     if (kinematic) {
         // Bullet works out the kinematic velocity from the last transform to this one.
         const btTransform target = BoxTransform(o, center);
-        if (!b.placed)
-            b.body.setInterpolationWorldTransform(target);
+        if (!b.placed) b.body.setInterpolationWorldTransform(target);
         b.body.setWorldTransform(target);
         moved = true;
     } else if (!b.placed || o.position() != b.writtenPosition || o.rotation() != b.writtenRotation) {
@@ -471,21 +449,18 @@ void Physics::Impl::ApplyPendingForces() {
         Rigidbody& rb = *b->rigidbody;
         const Vec3 impulse = rb.m_PendingImpulse;
         rb.m_PendingImpulse = Vec3(0.0f);
-        if (!b->inWorld || rb.m_IsKinematic || impulse == Vec3(0.0f))
-            continue;
+        if (!b->inWorld || rb.m_IsKinematic || impulse == Vec3(0.0f)) continue;
         b->body.applyCentralImpulse(ToBt(impulse));
     }
 }
 
 void Physics::Impl::FollowBodies() {
     for (auto& b : bodies) {
-        if (!b->inWorld)
-            continue;
+        if (!b->inWorld) continue;
         Rigidbody& rb = *b->rigidbody;
         rb.m_Velocity = FromBt(b->body.getLinearVelocity());
         rb.m_AngularVelocity = FromBt(b->body.getAngularVelocity());
-        if (rb.m_IsKinematic)
-            continue;
+        if (rb.m_IsKinematic) continue;
         SceneObject& o = rb.sceneObject();
         const btTransform& t = b->body.getWorldTransform();
         const Quat rotation = FromBt(t.getRotation());
@@ -510,16 +485,12 @@ void Physics::Impl::FindContacts() {
         const auto* ob = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
         const auto* ea = static_cast<const ColliderEntry*>(oa->getUserPointer());
         const auto* eb = static_cast<const ColliderEntry*>(ob->getUserPointer());
-        if (!ea || !eb)
-            continue;
+        if (!ea || !eb) continue;
         BoxCollider& ca = *ea->collider;
         BoxCollider& cb = *eb->collider;
-        if (!ca.isTrigger() && !cb.isTrigger())
-            continue;
-        if (&ca.sceneObject() == &cb.sceneObject())
-            continue;
-        if (oa->getUserIndex() > 0 && oa->getUserIndex() == ob->getUserIndex())
-            continue;
+        if (!ca.isTrigger() && !cb.isTrigger()) continue;
+        if (&ca.sceneObject() == &cb.sceneObject()) continue;
+        if (oa->getUserIndex() > 0 && oa->getUserIndex() == ob->getUserIndex()) continue;
         // The broadphase pairs boxes whose bounds overlap; only boxes that share volume count.
         if (!ToBox(oa->getWorldTransform(), ea->halfExtents)
                  .Overlaps(ToBox(ob->getWorldTransform(), eb->halfExtents)))
@@ -536,8 +507,7 @@ void Physics::Impl::FindContacts() {
 
     enters.clear();
     for (const Contact& c : overlaps)
-        if (!std::binary_search(previous.begin(), previous.end(), c))
-            enters.push_back(c);
+        if (!std::binary_search(previous.begin(), previous.end(), c)) enters.push_back(c);
     previous.swap(overlaps);
 }
 
@@ -546,8 +516,7 @@ void SendTriggerEnter(SceneObject& target, BoxCollider& other) {
     // Components added by a callback hear about it too; ones it disables or dooms do not.
     for (std::size_t i = 0; i < target.componentCount(); ++i) {
         Component* c = target.GetComponentAt(i);
-        if (c->isActiveAndEnabled() && !c->isDestroying())
-            c->OnTriggerEnter(other);
+        if (c->isActiveAndEnabled() && !c->isDestroying()) c->OnTriggerEnter(other);
     }
 }
 }  // namespace
@@ -558,10 +527,8 @@ void Physics::Impl::DeliverContacts() {
         // for destructions, which wait for the end of the frame, but no pointer is trusted across it.
         const Ref<BoxCollider> a = enters[i].a;
         const Ref<BoxCollider> b = enters[i].b;
-        if (BoxCollider* ca = a.get(); ca && b)
-            SendTriggerEnter(ca->sceneObject(), *b);
-        if (BoxCollider* cb = b.get(); cb && a)
-            SendTriggerEnter(cb->sceneObject(), *a);
+        if (BoxCollider* ca = a.get(); ca && b) SendTriggerEnter(ca->sceneObject(), *b);
+        if (BoxCollider* cb = b.get(); cb && a) SendTriggerEnter(cb->sceneObject(), *a);
     }
 }
 
@@ -579,16 +546,14 @@ void Physics::Step(float dt) {
 bool Physics::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, uint32_t layerMask) const {
     hit = RaycastHit{};
     const Vec3 direction = math::NormalizedOrZero(ray.direction);
-    if (!(maxDistance > 0.0f) || direction == Vec3(0.0f))
-        return false;
+    if (!(maxDistance > 0.0f) || direction == Vec3(0.0f)) return false;
     // Taps come before the frame's physics step: take colliders where they are now.
     m_Impl->Sync();
     const btVector3 from = ToBt(ray.origin);
     const btVector3 to = ToBt(ray.origin + direction * maxDistance);
     PickCallback pick(layerMask);
     m_Impl->world.rayTest(from, to, pick);
-    if (!pick.hasHit())
-        return false;
+    if (!pick.hasHit()) return false;
     const auto* e = static_cast<const ColliderEntry*>(pick.m_collisionObject->getUserPointer());
     hit.collider = e->collider;
     hit.distance = pick.m_closestHitFraction * maxDistance;

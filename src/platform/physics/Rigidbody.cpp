@@ -24,8 +24,7 @@ void Rigidbody::setAngularVelocity(const Vec3& w) {
 }
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
-    if (m_IsKinematic)
-        return;
+    if (m_IsKinematic) return;
     m_PendingImpulse += mode == ForceMode::Force ? force * TimeState::kFixedDeltaTime : force;
 }
 
@@ -33,11 +32,9 @@ void Rigidbody::AddExplosionForce(float strength, const Vec3& centre, float radi
                                   ForceMode mode) {
     const Vec3 body = worldCenterOfMass();
     const float distance = glm::length(body - centre);
-    if (!(radius > 0.0f) || distance >= radius)
-        return;
+    if (!(radius > 0.0f) || distance >= radius) return;
     Vec3 direction = math::NormalizedOrZero(body - (centre - Vec3(0.0f, upwardsModifier, 0.0f)));
-    if (direction == Vec3(0.0f))
-        direction = Vec3(0.0f, 1.0f, 0.0f);
+    if (direction == Vec3(0.0f)) direction = Vec3(0.0f, 1.0f, 0.0f);
     AddForce(direction * (strength * (1.0f - distance / radius)), mode);
 }
 
@@ -46,8 +43,7 @@ Vec3 Rigidbody::worldCenterOfMass() const {
     // The same collider the body takes as its shape.
     for (std::size_t i = 0; i < o.componentCount(); ++i) {
         const auto* c = dynamic_cast<const BoxCollider*>(o.GetComponentAt(i));
-        if (c && c->participates())
-            return o.position() + o.rotation() * (o.lossyScale() * c->center());
+        if (c && c->participates()) return o.position() + o.rotation() * (o.lossyScale() * c->center());
     }
     return o.position();
 }

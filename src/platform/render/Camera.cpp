@@ -43,8 +43,8 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
     const Vec4 clip = projectionMatrix() * view;
     const float w = clip.w != 0.0f ? clip.w : 1e-6f;
     const Vec3 ndc = Vec3(clip) / w;
-    return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(s.width), (ndc.y * 0.5f + 0.5f) * static_cast<float>(s.height),
-            view.z};
+    return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(s.width),
+            (ndc.y * 0.5f + 0.5f) * static_cast<float>(s.height), view.z};
 }
 
 Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {

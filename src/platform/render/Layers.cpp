@@ -30,7 +30,11 @@ std::string_view Layers::LayerToName(int layer) {
     return {};
 }
 
-int Screen::width() { return Engine::Current().screen().width; }
-int Screen::height() { return Engine::Current().screen().height; }
+int Screen::width() {
+    return Engine::Current().screen().width;
+}
+int Screen::height() {
+    return Engine::Current().screen().height;
+}
 
 }  // namespace ym

@@ -11,6 +11,8 @@ Vec4 Material::GetColor(const std::string& property) const {
     return it == m_Colors.end() ? Vec4(0.0f) : it->second;
 }
 
-void Material::SetColor(const std::string& property, const Vec4& color) { m_Colors[property] = color; }
+void Material::SetColor(const std::string& property, const Vec4& color) {
+    m_Colors[property] = color;
+}
 
 }  // namespace ym

@@ -19,16 +19,14 @@ public:
     }
     MaterialRef sharedMaterial() const { return m_Materials.empty() ? nullptr : m_Materials.front(); }
     void setSharedMaterial(MaterialRef m) {
-        if (m_Materials.empty())
-            m_Materials.resize(1);
+        if (m_Materials.empty()) m_Materials.resize(1);
         m_Materials.front() = std::move(m);
         m_OwnInstance.reset();
     }
 
     // This renderer's own instance of slot 0.
     MaterialRef material() {
-        if (m_Materials.empty())
-            m_Materials.push_back(std::make_shared<Material>());
+        if (m_Materials.empty()) m_Materials.push_back(std::make_shared<Material>());
         if (!m_OwnInstance || m_Materials.front() != m_OwnInstance) {
             m_OwnInstance = m_Materials.front()->Clone();
             m_Materials.front() = m_OwnInstance;

@@ -61,16 +61,24 @@ struct RoutineWait {
 };
 
 // Resumes in the next frame, after the updates.
-inline RoutineWait NextFrame() { return {{WaitRequest::Kind::NextFrame, 0, 0.0}}; }
+inline RoutineWait NextFrame() {
+    return {{WaitRequest::Kind::NextFrame, 0, 0.0}};
+}
 // Resumes after the next physics step.
-inline RoutineWait NextPhysicsStep() { return {{WaitRequest::Kind::PhysicsStep, 0, 0.0}}; }
+inline RoutineWait NextPhysicsStep() {
+    return {{WaitRequest::Kind::PhysicsStep, 0, 0.0}};
+}
 // Resumes n frames later; 0 does not wait.
 inline RoutineWait Frames(int n) {
     return n > 0 ? RoutineWait{{WaitRequest::Kind::Frames, n, 0.0}} : RoutineWait{};
 }
 // Resumes once this many seconds of game time (scaled by the time scale) have passed.
-inline RoutineWait Seconds(double s) { return {{WaitRequest::Kind::Seconds, 0, s}}; }
+inline RoutineWait Seconds(double s) {
+    return {{WaitRequest::Kind::Seconds, 0, s}};
+}
 // Resumes once this many seconds of real time have passed, whatever the time scale.
-inline RoutineWait RealSeconds(double s) { return {{WaitRequest::Kind::RealSeconds, 0, s}}; }
+inline RoutineWait RealSeconds(double s) {
+    return {{WaitRequest::Kind::RealSeconds, 0, s}};
+}
 
 }  // namespace ym

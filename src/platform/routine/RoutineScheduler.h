@@ -16,8 +16,8 @@ struct RoutineTask {
     ObjectId owner;
     Routine::Handle handle;
     WaitRequest wait;
-    int64_t waitFrame = 0;        // frame in which the current wait began
-    int64_t lastResumeFrame = -1; // never resumed twice in one frame
+    int64_t waitFrame = 0;         // frame in which the current wait began
+    int64_t lastResumeFrame = -1;  // never resumed twice in one frame
     int64_t waitStep = 0;  // physics steps completed when a physics wait began, the current one included
     double until = 0.0;
     bool running = false;

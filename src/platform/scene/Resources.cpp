@@ -8,7 +8,9 @@ namespace ym {
 
 Resources::Resources(std::filesystem::path root) : m_Root(std::move(root)) {}
 
-void Resources::RegisterPrefab(const std::string& path, PrefabRef prefab) { m_Prefabs[path] = std::move(prefab); }
+void Resources::RegisterPrefab(const std::string& path, PrefabRef prefab) {
+    m_Prefabs[path] = std::move(prefab);
+}
 
 PrefabRef Resources::LoadPrefab(const std::string& path) const {
     auto it = m_Prefabs.find(path);
@@ -40,7 +42,9 @@ std::shared_ptr<const AnimationClip> Resources::LoadClip(const std::string& path
     return clip;
 }
 
-PrefabRef Resources::Prefab(const std::string& path) { return Engine::Current().resources().LoadPrefab(path); }
+PrefabRef Resources::Prefab(const std::string& path) {
+    return Engine::Current().resources().LoadPrefab(path);
+}
 
 std::shared_ptr<const AnimationClip> Resources::Clip(const std::string& path) {
     return Engine::Current().resources().LoadClip(path);

@@ -17,13 +17,17 @@ SceneManager::SceneManager(ObjectLifecycle& lifecycle) : m_Lifecycle(lifecycle) 
 
 SceneManager::~SceneManager() = default;
 
-SceneManager& SceneManager::Current() { return Engine::Current().scenes(); }
+SceneManager& SceneManager::Current() {
+    return Engine::Current().scenes();
+}
 
 void SceneManager::RegisterScene(const std::string& name, SceneBuilder builder) {
     m_Builders[name] = std::move(builder);
 }
 
-bool SceneManager::HasScene(const std::string& name) const { return m_Builders.count(name) != 0; }
+bool SceneManager::HasScene(const std::string& name) const {
+    return m_Builders.count(name) != 0;
+}
 
 std::vector<std::string> SceneManager::sceneNames() const {
     std::vector<std::string> names;

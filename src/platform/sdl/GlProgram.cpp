@@ -64,8 +64,7 @@ GlProgram& GlProgram::operator=(GlProgram&& other) noexcept {
 }
 
 void GlProgram::Reset() {
-    if (m_Id != 0)
-        glDeleteProgram(m_Id);
+    if (m_Id != 0) glDeleteProgram(m_Id);
     m_Id = 0;
 }
 
@@ -76,10 +75,8 @@ bool GlProgram::Build(std::string_view name, std::string_view vertexSource, std:
     const GLuint vertex = CompileStage(name, GL_VERTEX_SHADER, vertexSource);
     const GLuint fragment = CompileStage(name, GL_FRAGMENT_SHADER, fragmentSource);
     if (!vertex || !fragment) {
-        if (vertex)
-            glDeleteShader(vertex);
-        if (fragment)
-            glDeleteShader(fragment);
+        if (vertex) glDeleteShader(vertex);
+        if (fragment) glDeleteShader(fragment);
         return false;
     }
     const GLuint program = glCreateProgram();

@@ -40,8 +40,7 @@ void Screenshot::Assign(int width, int height, std::vector<uint8_t> rgba) {
 }
 
 uint32_t Screenshot::PixelAt(int x, int y) const {
-    if (x < 0 || y < 0 || x >= m_Width || y >= m_Height)
-        return 0;
+    if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) return 0;
     const std::size_t row = static_cast<std::size_t>(m_Height - 1 - y);
     const uint8_t* p =
         m_Pixels.data() + (row * static_cast<std::size_t>(m_Width) + static_cast<std::size_t>(x)) * 4;
@@ -59,8 +58,7 @@ bool Screenshot::WritePng(const std::filesystem::path& file) const {
     for (int y = 0; y < m_Height; ++y) {
         const uint8_t* src = m_Pixels.data() + static_cast<std::size_t>(m_Height - 1 - y) * w * 4;
         uint8_t* dst = rgb.data() + static_cast<std::size_t>(y) * w * 3;
-        for (std::size_t x = 0; x < w; ++x)
-            std::memcpy(dst + x * 3, src + x * 4, 3);
+        for (std::size_t x = 0; x < w; ++x) std::memcpy(dst + x * 3, src + x * 4, 3);
     }
     if (!stbi_write_png(file.c_str(), m_Width, m_Height, 3, rgb.data(), static_cast<int>(w * 3))) {
         Log::Error("screenshot: could not write " + file.string());

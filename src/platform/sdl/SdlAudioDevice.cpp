@@ -31,8 +31,7 @@ bool SdlAudioDevice::TryOpen(std::string& error) {
 }
 
 bool SdlAudioDevice::Open() {
-    if (m_Open)
-        return true;
+    if (m_Open) return true;
     std::string error;
     bool opened = TryOpen(error);
     if (!opened) {
@@ -60,8 +59,7 @@ bool SdlAudioDevice::Open() {
 }
 
 void SdlAudioDevice::Close() {
-    if (!m_Open)
-        return;
+    if (!m_Open) return;
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m_Open = false;

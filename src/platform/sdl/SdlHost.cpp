@@ -33,8 +33,7 @@ void SetContextAttributes(int samples) {
 // Whether SDL_VIDEODRIVER (a name or a comma-separated list) names this driver.
 bool DriverRequested(const std::string& driver) {
     const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    if (!hint)
-        return false;
+    if (!hint) return false;
     const std::string list = std::string(",") + hint + ",";
     return list.find("," + driver + ",") != std::string::npos;
 }
@@ -45,8 +44,7 @@ SdlHost::~SdlHost() {
 }
 
 SdlHost::OpenResult SdlHost::Open(const Options& options) {
-    if (m_Window)
-        return OpenResult::Ok;
+    if (m_Window) return OpenResult::Ok;
     m_Error.clear();
     // Touches are read as fingers and the mouse as a mouse; neither may echo as the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -89,8 +87,7 @@ bool SdlHost::CreateWindowAndContext(const Options& options) {
                                     options.width, options.height, flags);
         if (m_Window) {
             m_Context = SDL_GL_CreateContext(m_Window);
-            if (m_Context)
-                break;
+            if (m_Context) break;
             m_Error = std::string("could not create an OpenGL ES 3.0 context: ") + SDL_GetError();
             SDL_DestroyWindow(m_Window);
             m_Window = nullptr;
@@ -100,8 +97,7 @@ bool SdlHost::CreateWindowAndContext(const Options& options) {
         if (samples > 0)
             Log::Info("window: no " + std::to_string(samples) + "x multisampling (" + m_Error + ")");
     }
-    if (!m_Context)
-        return false;
+    if (!m_Context) return false;
     if (SDL_GL_MakeCurrent(m_Window, m_Context) != 0) {
         m_Error = std::string("could not make the GL context current: ") + SDL_GetError();
         return false;
@@ -109,8 +105,7 @@ bool SdlHost::CreateWindowAndContext(const Options& options) {
     int buffers = 0;
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers);
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &m_Samples);
-    if (buffers == 0)
-        m_Samples = 0;
+    if (buffers == 0) m_Samples = 0;
     m_Error.clear();
     return true;
 }
@@ -118,21 +113,17 @@ bool SdlHost::CreateWindowAndContext(const Options& options) {
 void SdlHost::Close() {
     Detach();
     m_Audio.Close();
-    if (m_Context)
-        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_Context));
+    if (m_Context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_Context));
     m_Context = nullptr;
-    if (m_Window)
-        SDL_DestroyWindow(m_Window);
+    if (m_Window) SDL_DestroyWindow(m_Window);
     m_Window = nullptr;
-    if (m_SdlStarted)
-        SDL_Quit();
+    if (m_SdlStarted) SDL_Quit();
     m_SdlStarted = false;
     m_InBackground = false;
 }
 
 void SdlHost::Attach(Engine& engine) {
-    if (m_Engine == &engine)
-        return;
+    if (m_Engine == &engine) return;
     Detach();
     m_Engine = &engine;
     m_EngineThread = SDL_ThreadID();
@@ -147,15 +138,12 @@ void SdlHost::Attach(Engine& engine) {
 }
 
 void SdlHost::Detach() {
-    if (!m_Engine)
-        return;
+    if (!m_Engine) return;
     SDL_DelEventWatch(&SdlHost::WatchEvent, this);
-    if (m_AudioBackendInstalled)
-        m_Engine->SetAudio(std::make_unique<RecordingAudioBackend>());
+    if (m_AudioBackendInstalled) m_Engine->SetAudio(std::make_unique<RecordingAudioBackend>());
     m_AudioBackendInstalled = false;
     // The vibrator holds SDL devices, which go with SDL.
-    if (m_VibratorInstalled)
-        m_Engine->SetVibrator(std::make_unique<RecordingVibrator>());
+    if (m_VibratorInstalled) m_Engine->SetVibrator(std::make_unique<RecordingVibrator>());
     m_VibratorInstalled = false;
     m_Pointer.reset();
     m_Engine = nullptr;
@@ -169,14 +157,12 @@ void SdlHost::InstallAudioBackend(Engine& engine) {
 }
 
 void SdlHost::RefreshViewSize(Engine* engine) {
-    if (!m_Window)
-        return;
+    if (!m_Window) return;
     int windowWidth = 0;
     int windowHeight = 0;
     SDL_GetWindowSize(m_Window, &windowWidth, &windowHeight);
     SDL_GL_GetDrawableSize(m_Window, &m_DrawableWidth, &m_DrawableHeight);
-    if (m_Pointer)
-        m_Pointer->SetViewSize(windowWidth, windowHeight, m_DrawableWidth, m_DrawableHeight);
+    if (m_Pointer) m_Pointer->SetViewSize(windowWidth, windowHeight, m_DrawableWidth, m_DrawableHeight);
     if (engine) {
         engine->screen().width = m_DrawableWidth;
         engine->screen().height = m_DrawableHeight;
@@ -188,13 +174,11 @@ void SdlHost::CaptureFrame() {
 }
 
 void SdlHost::SwapBuffers() {
-    if (m_Window)
-        SDL_GL_SwapWindow(m_Window);
+    if (m_Window) SDL_GL_SwapWindow(m_Window);
 }
 
 int64_t SdlHost::Run(int64_t maxFrames) {
-    if (!m_Window || !m_Engine)
-        return 0;
+    if (!m_Window || !m_Engine) return 0;
     Engine& engine = *m_Engine;
     m_QuitRequested = false;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -233,8 +217,7 @@ int64_t SdlHost::Run(int64_t maxFrames) {
         const bool last = m_QuitRequested || (maxFrames > 0 && frames >= maxFrames);
         if (m_CaptureFrames && last) CaptureFrame();
         SwapBuffers();
-        if (last)
-            break;
+        if (last) break;
         WaitForTargetFrameRate(engine, start);
     }
     // The window closes or the run ends: the last moment to save.
@@ -292,16 +275,13 @@ void SdlHost::HandleEvent(const SDL_Event& event, Engine& engine) {
             if (m_ContextReset) m_ContextReset();
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE)
-                m_QuitRequested = true;
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                RefreshViewSize(&engine);
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) m_QuitRequested = true;
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshViewSize(&engine);
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) m_Pointer->Release();
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
-                break;
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
             if (event.type == SDL_MOUSEBUTTONDOWN) {
                 m_Pointer->MouseDown(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
             } else {
@@ -309,15 +289,13 @@ void SdlHost::HandleEvent(const SDL_Event& event, Engine& engine) {
             }
             break;
         case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID)
-                break;
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
             m_Pointer->MouseMove(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
-            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID)
-                break;
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
             const auto finger = static_cast<int64_t>(event.tfinger.fingerId);
             const float x = event.tfinger.x;
             const float y = event.tfinger.y;
@@ -331,8 +309,7 @@ void SdlHost::HandleEvent(const SDL_Event& event, Engine& engine) {
             break;
         }
         case SDL_KEYDOWN:
-            if (event.key.repeat)
-                break;
+            if (event.key.repeat) break;
             if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
                 event.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
                 engine.input().QueueBackKey();
@@ -345,14 +322,12 @@ void SdlHost::HandleEvent(const SDL_Event& event, Engine& engine) {
 
 void SdlHost::WaitForTargetFrameRate(Engine& engine, uint64_t frameStart) {
     const int fps = engine.time().targetFrameRate;
-    if (fps <= 0)
-        return;
+    if (fps <= 0) return;
     const uint64_t frequency = SDL_GetPerformanceFrequency();
     const uint64_t deadline = frameStart + frequency / static_cast<uint64_t>(fps);
     for (;;) {
         const uint64_t now = SDL_GetPerformanceCounter();
-        if (now >= deadline)
-            return;
+        if (now >= deadline) return;
         // Whole milliseconds are slept while two or more are left, down to at most one; only that
         // last one is spun, as SDL_Delay may oversleep by a fraction of one.
         const uint64_t remainingUs = (deadline - now) * 1000000 / frequency;

@@ -20,8 +20,7 @@ struct AnalyticsEvent {
     // The value of the first field with this name, or nullptr.
     const AnalyticsValue* Find(std::string_view field) const {
         for (const auto& [key, value] : fields)
-            if (key == field)
-                return &value;
+            if (key == field) return &value;
         return nullptr;
     }
 };

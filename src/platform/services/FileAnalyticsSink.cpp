@@ -21,18 +21,14 @@ void AppendJson(std::string& out, const nlohmann::json& value) {
 FileAnalyticsSink::FileAnalyticsSink(std::filesystem::path file) : m_File(std::move(file)) {}
 
 FileAnalyticsSink::~FileAnalyticsSink() {
-    if (m_Out)
-        std::fclose(m_Out);
+    if (m_Out) std::fclose(m_Out);
 }
 
 bool FileAnalyticsSink::Open() {
-    if (m_Out)
-        return true;
-    if (m_Failed)
-        return false;
+    if (m_Out) return true;
+    if (m_Failed) return false;
     std::error_code ec;
-    if (m_File.has_parent_path())
-        std::filesystem::create_directories(m_File.parent_path(), ec);
+    if (m_File.has_parent_path()) std::filesystem::create_directories(m_File.parent_path(), ec);
     m_Out = ec ? nullptr : std::fopen(m_File.c_str(), "ab");
     if (!m_Out) {
         m_Failed = true;
@@ -44,8 +40,7 @@ bool FileAnalyticsSink::Open() {
 }
 
 void FileAnalyticsSink::Send(const AnalyticsEvent& event) {
-    if (!Open())
-        return;
+    if (!Open()) return;
     m_Line.clear();
     m_Line += "{\"event\":";
     AppendJson(m_Line, event.name);

@@ -27,8 +27,14 @@ void Write(LogSink::Level level, std::string_view text) {
 }
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogSink::Level::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogSink::Level::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogSink::Level::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogSink::Level::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogSink::Level::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogSink::Level::Error, text);
+}
 
 }  // namespace ym

@@ -8,7 +8,9 @@ namespace ym {
 
 RandomSource::RandomSource(uint64_t seed) : m_Engine(seed) {}
 
-void RandomSource::Seed(uint64_t seed) { m_Engine.seed(seed); }
+void RandomSource::Seed(uint64_t seed) {
+    m_Engine.seed(seed);
+}
 
 int RandomSource::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -41,7 +43,11 @@ int Random::Range(int minInclusive, int maxExclusive) {
 float Random::Range(float minInclusive, float maxExclusive) {
     return Engine::Current().random().Range(minInclusive, maxExclusive);
 }
-float Random::Value() { return Engine::Current().random().Value(); }
-void Random::Seed(uint64_t seed) { Engine::Current().random().Seed(seed); }
+float Random::Value() {
+    return Engine::Current().random().Value();
+}
+void Random::Seed(uint64_t seed) {
+    Engine::Current().random().Seed(seed);
+}
 
 }  // namespace ym

@@ -4,12 +4,15 @@
 
 namespace ym {
 
-void TraceLog::Record(int64_t frame, std::string_view type, std::string_view object, std::string_view detail) {
+void TraceLog::Record(int64_t frame, std::string_view type, std::string_view object,
+                      std::string_view detail) {
     if (!m_Enabled) return;
     m_Events.push_back({frame, std::string(type), std::string(object), std::string(detail)});
 }
 
-bool Trace::enabled() { return Engine::HasCurrent() && Engine::Current().trace().enabled(); }
+bool Trace::enabled() {
+    return Engine::HasCurrent() && Engine::Current().trace().enabled();
+}
 
 void Trace::Record(std::string_view type, std::string_view object, std::string_view detail) {
     if (!Engine::HasCurrent()) return;

@@ -26,8 +26,7 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return false;
         }
         data += n;
@@ -70,8 +69,7 @@ void FileKeyValueStore::DeleteKey(const std::string& key) {
 void FileKeyValueStore::Load() {
     std::error_code ec;
     const fs::file_status status = fs::status(m_File, ec);
-    if (status.type() == fs::file_type::not_found)
-        return;  // the first run
+    if (status.type() == fs::file_type::not_found) return;  // the first run
     if (ec) {
         Log::Warning("stored data " + m_File.string() + " cannot be looked at (" + ec.message() +
                      "); starting empty and not saving over it");
@@ -87,8 +85,7 @@ void FileKeyValueStore::Load() {
 
     std::ifstream in(m_File, std::ios::binary);
     std::ostringstream text;
-    if (in.is_open())
-        text << in.rdbuf();
+    if (in.is_open()) text << in.rdbuf();
     std::string reason;
     if (!in.is_open() || in.bad()) {
         reason = "it cannot be read";
@@ -99,8 +96,7 @@ void FileKeyValueStore::Load() {
         } catch (const nlohmann::json::exception& e) {  // parse errors, and numbers too large for a double
             reason = std::string("it is not JSON: ") + e.what();
         }
-        if (reason.empty() && !json.is_object())
-            reason = "it is not a JSON object";
+        if (reason.empty() && !json.is_object()) reason = "it is not a JSON object";
         if (reason.empty()) {
             std::map<std::string, std::string> values;
             for (const auto& [key, value] : json.items()) {
@@ -116,8 +112,7 @@ void FileKeyValueStore::Load() {
             }
         }
     }
-    if (!MoveAside(reason))
-        m_Blocked = true;
+    if (!MoveAside(reason)) m_Blocked = true;
 }
 
 bool FileKeyValueStore::MoveAside(const std::string& reason) {
@@ -125,8 +120,7 @@ bool FileKeyValueStore::MoveAside(const std::string& reason) {
     for (int n = 1; n <= kMaxKept; ++n) {
         const fs::path kept(m_File.string() + ".unreadable-" + std::to_string(n));
         std::error_code ec;
-        if (fs::exists(fs::symlink_status(kept, ec)))
-            continue;
+        if (fs::exists(fs::symlink_status(kept, ec))) continue;
         fs::rename(m_File, kept, ec);
         if (ec) {
             Log::Error("stored data " + m_File.string() + " is unreadable (" + reason +
@@ -176,46 +170,33 @@ bool FileKeyValueStore::Flush() {
     // A real failure cleans up the temporary file; an interruption leaves it, as a crash would.
     auto fail = [&](const std::string& what, bool fdOpen) {
         const std::string error = ErrnoText();
-        if (fdOpen)
-            ::close(fd);
+        if (fdOpen) ::close(fd);
         ::unlink(temp.c_str());
         Log::Error("cannot save to " + target + ": " + what + " (" + error + ")");
         return false;
     };
     auto interrupt = [&](bool fdOpen) {
-        if (fdOpen)
-            ::close(fd);
+        if (fdOpen) ::close(fd);
         return false;
     };
 
-    if (!Reached(FlushStage::TempCreated))
-        return interrupt(true);
+    if (!Reached(FlushStage::TempCreated)) return interrupt(true);
     const std::size_t half = text.size() / 2;
-    if (!WriteAll(fd, text.data(), half))
-        return fail("cannot write " + temp, true);
-    if (!Reached(FlushStage::HalfWritten))
-        return interrupt(true);
-    if (!WriteAll(fd, text.data() + half, text.size() - half))
-        return fail("cannot write " + temp, true);
-    if (!Reached(FlushStage::Written))
-        return interrupt(true);
-    if (::fsync(fd) != 0)
-        return fail("cannot sync " + temp, true);
-    if (!Reached(FlushStage::Synced))
-        return interrupt(true);
-    if (::close(fd) != 0)
-        return fail("cannot close " + temp, false);
-    if (::rename(temp.c_str(), target.c_str()) != 0)
-        return fail("cannot rename " + temp + " over it", false);
-    if (!Reached(FlushStage::Renamed))
-        return false;
+    if (!WriteAll(fd, text.data(), half)) return fail("cannot write " + temp, true);
+    if (!Reached(FlushStage::HalfWritten)) return interrupt(true);
+    if (!WriteAll(fd, text.data() + half, text.size() - half)) return fail("cannot write " + temp, true);
+    if (!Reached(FlushStage::Written)) return interrupt(true);
+    if (::fsync(fd) != 0) return fail("cannot sync " + temp, true);
+    if (!Reached(FlushStage::Synced)) return interrupt(true);
+    if (::close(fd) != 0) return fail("cannot close " + temp, false);
+    if (::rename(temp.c_str(), target.c_str()) != 0) return fail("cannot rename " + temp + " over it", false);
+    if (!Reached(FlushStage::Renamed)) return false;
 
     // The rename is durable only once the folder's entry is on disk.
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0 || ::fsync(dir) != 0) {
         const std::string error = ErrnoText();
-        if (dir >= 0)
-            ::close(dir);
+        if (dir >= 0) ::close(dir);
         Log::Error("saved " + target + " but cannot sync folder " + folder.string() + " (" + error + ")");
         return false;
     }

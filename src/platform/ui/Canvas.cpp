@@ -42,8 +42,7 @@ void Canvas::setPlaneDistance(float d) {
 }
 
 Vec2 Canvas::SizeForScreen(int width, int height) {
-    if (width <= 0 || height <= 0)
-        return {kReferenceWidth, kReferenceHeight};
+    if (width <= 0 || height <= 0) return {kReferenceWidth, kReferenceHeight};
     return {kReferenceHeight * static_cast<float>(width) / static_cast<float>(height), kReferenceHeight};
 }
 
@@ -91,29 +90,23 @@ void Canvas::UpdatePlacement() {
     }
     rotation = glm::normalize(rotation);
     // Setting only what changed keeps the UI's world matrices cached while nothing moves.
-    if (o.localPosition() != position)
-        o.setLocalPosition(position);
-    if (!NearlyEqual(o.localRotation(), rotation))
-        o.setLocalRotation(rotation);
-    if (o.localScale() != scale)
-        o.setLocalScale(scale);
+    if (o.localPosition() != position) o.setLocalPosition(position);
+    if (!NearlyEqual(o.localRotation(), rotation)) o.setLocalRotation(rotation);
+    if (o.localScale() != scale) o.setLocalScale(scale);
 }
 
 Ray Canvas::ScreenPointToRay(const Vec2& screen) const {
-    if (const Camera* cam = camera())
-        return cam->ScreenPointToRay(screen);
+    if (const Camera* cam = camera()) return cam->ScreenPointToRay(screen);
     return {Vec3(screen, 0.0f), Vec3(0.0f, 0.0f, 1.0f)};
 }
 
 Vec3 Canvas::WorldToScreenPoint(const Vec3& world) const {
-    if (const Camera* cam = camera())
-        return cam->WorldToScreenPoint(world);
+    if (const Camera* cam = camera()) return cam->WorldToScreenPoint(world);
     return {world.x, world.y, 0.0f};
 }
 
 Mat4 Canvas::viewProjection() const {
-    if (const Camera* cam = camera())
-        return cam->projectionMatrix() * cam->viewMatrix();
+    if (const Camera* cam = camera()) return cam->projectionMatrix() * cam->viewMatrix();
     const ScreenState& s = Engine::Current().screen();
     return glm::orthoLH_NO(0.0f, static_cast<float>(s.width), 0.0f, static_cast<float>(s.height), -1000.0f,
                            1000.0f);

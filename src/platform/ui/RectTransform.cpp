@@ -14,12 +14,9 @@ ObjectId ParentId(const SceneObject& o) {
 }
 
 RectTransform::Rect RectOfParent(const SceneObject* parent) {
-    if (!parent)
-        return {};
-    if (const Canvas* canvas = parent->GetComponent<Canvas>())
-        return canvas->rect();
-    if (const RectTransform* rt = parent->GetComponent<RectTransform>())
-        return rt->rect();
+    if (!parent) return {};
+    if (const Canvas* canvas = parent->GetComponent<Canvas>()) return canvas->rect();
+    if (const RectTransform* rt = parent->GetComponent<RectTransform>()) return rt->rect();
     return {};
 }
 
@@ -43,11 +40,9 @@ RectTransform::~RectTransform() {
 void RectTransform::Sync() const {
     const SceneObject& o = sceneObject();
     const ObjectId parent = ParentId(o);
-    if (m_CacheGeneration == g_LayoutGeneration && m_CacheParent == parent)
-        return;
+    if (m_CacheGeneration == g_LayoutGeneration && m_CacheParent == parent) return;
     // Re-parented: the rectangles below may change size too.
-    if (m_CacheGeneration != 0 && m_CacheParent != parent)
-        InvalidateLayout();
+    if (m_CacheGeneration != 0 && m_CacheParent != parent) InvalidateLayout();
     m_CacheParent = parent;
     if (const Canvas* canvas = o.GetComponent<Canvas>()) {
         // A canvas object's rectangle is the canvas; its placement is the canvas's own business.
@@ -66,8 +61,7 @@ void RectTransform::Sync() const {
 
 void RectTransform::Settle() const {
     Sync();
-    if (m_LaidOut && m_LaidOutParent == m_CacheParent)
-        return;
+    if (m_LaidOut && m_LaidOutParent == m_CacheParent) return;
     // New, or under a new parent: the local position as it stands is the truth.
     m_LaidOut = true;
     m_LaidOutParent = m_CacheParent;
@@ -109,8 +103,7 @@ void RectTransform::EndSizeChange() {
 }
 
 void RectTransform::SetAnchors(const Vec2& min, const Vec2& max) {
-    if (min == m_AnchorMin && max == m_AnchorMax)
-        return;
+    if (min == m_AnchorMin && max == m_AnchorMax) return;
     BeginSizeChange();
     const Vec2 anchored = anchoredPosition();
     m_AnchorMin = min;
@@ -120,8 +113,7 @@ void RectTransform::SetAnchors(const Vec2& min, const Vec2& max) {
 }
 
 void RectTransform::setPivot(const Vec2& v) {
-    if (v == m_Pivot)
-        return;
+    if (v == m_Pivot) return;
     BeginSizeChange();
     const Vec2 anchored = anchoredPosition();
     m_Pivot = v;
@@ -130,8 +122,7 @@ void RectTransform::setPivot(const Vec2& v) {
 }
 
 void RectTransform::setSizeDelta(const Vec2& v) {
-    if (v == m_SizeDelta)
-        return;
+    if (v == m_SizeDelta) return;
     BeginSizeChange();
     m_SizeDelta = v;
     EndSizeChange();
@@ -168,11 +159,9 @@ bool RectTransform::RayToLocalPoint(const Ray& ray, Vec2& local) const {
     const Vec3 axisY(toWorld[1]);
     const Vec3 normal = glm::cross(axisX, axisY);
     const float area = glm::length(normal);
-    if (area < 1e-12f)
-        return false;  // scaled flat: nothing to hit
+    if (area < 1e-12f) return false;  // scaled flat: nothing to hit
     const float along = glm::dot(ray.direction, normal) / area;
-    if (std::abs(along) < 1e-6f)
-        return false;
+    if (std::abs(along) < 1e-6f) return false;
     const Vec3 origin(toWorld[3]);
     const float t = glm::dot(origin - ray.origin, normal) / area / along;
     const Vec4 p = glm::inverse(toWorld) * Vec4(ray.GetPoint(t), 1.0f);
@@ -191,8 +180,7 @@ void RectTransform::Relayout() {
         Settle();
         return;
     }
-    if (m_Reference == m_LaidOutReference)
-        return;
+    if (m_Reference == m_LaidOutReference) return;
     SceneObject& o = sceneObject();
     const Vec3& local = o.localPosition();
     const Vec2 anchored = Vec2(local) - m_LaidOutReference;
@@ -205,11 +193,9 @@ void VisitBelow(SceneObject& o, void (*visit)(RectTransform&)) {
     for (int i = 0; i < o.childCount(); ++i) {
         SceneObject& child = *o.GetChild(i);
         // A nested canvas lays out on its own; below an object without a rectangle nothing depends on ours.
-        if (child.GetComponent<Canvas>())
-            continue;
+        if (child.GetComponent<Canvas>()) continue;
         RectTransform* rt = child.GetComponent<RectTransform>();
-        if (!rt)
-            continue;
+        if (!rt) continue;
         visit(*rt);
         VisitBelow(child, visit);
     }

@@ -45,36 +45,27 @@ bool Hits(const Graphic& g, const Ray& ray) {
 
 // Topmost first: later children before earlier ones, children before their parent.
 Graphic* RaycastBelow(const SceneObject& o, const Ray& ray, bool isRoot) {
-    if (!o.activeInHierarchy() || o.isDestroying())
-        return nullptr;
-    if (!isRoot && o.GetComponent<Canvas>())
-        return nullptr;
-    if (LetsRaycastsThrough(o))
-        return nullptr;
+    if (!o.activeInHierarchy() || o.isDestroying()) return nullptr;
+    if (!isRoot && o.GetComponent<Canvas>()) return nullptr;
+    if (LetsRaycastsThrough(o)) return nullptr;
     for (int i = o.childCount() - 1; i >= 0; --i)
-        if (Graphic* g = RaycastBelow(*o.GetChild(i), ray, false))
-            return g;
+        if (Graphic* g = RaycastBelow(*o.GetChild(i), ray, false)) return g;
     for (std::size_t i = o.componentCount(); i-- > 0;) {
         auto* g = EnabledComponent<Graphic>(o, i);
-        if (g && g->raycastTarget() && !g->isDestroying() && Hits(*g, ray))
-            return g;
+        if (g && g->raycastTarget() && !g->isDestroying() && Hits(*g, ray)) return g;
     }
     return nullptr;
 }
 
 void CollectBelow(const SceneObject& o, float alpha, bool isRoot, std::vector<UISystem::DrawItem>& out) {
-    if (!o.activeInHierarchy() || o.isDestroying())
-        return;
-    if (!isRoot && o.GetComponent<Canvas>())
-        return;
+    if (!o.activeInHierarchy() || o.isDestroying()) return;
+    if (!isRoot && o.GetComponent<Canvas>()) return;
     for (std::size_t i = 0; i < o.componentCount(); ++i)
-        if (const auto* group = EnabledComponent<CanvasGroup>(o, i))
-            alpha *= group->alpha();
+        if (const auto* group = EnabledComponent<CanvasGroup>(o, i)) alpha *= group->alpha();
     const RectTransform* rt = o.GetComponent<RectTransform>();
     for (std::size_t i = 0; rt && i < o.componentCount(); ++i) {
         const auto* g = EnabledComponent<Graphic>(o, i);
-        if (!g || g->isDestroying())
-            continue;
+        if (!g || g->isDestroying()) continue;
         UISystem::DrawItem item;
         item.graphic = g;
         item.image = dynamic_cast<const Image*>(g);
@@ -84,16 +75,14 @@ void CollectBelow(const SceneObject& o, float alpha, bool isRoot, std::vector<UI
         item.alpha = alpha;
         out.push_back(item);
     }
-    for (int i = 0; i < o.childCount(); ++i)
-        CollectBelow(*o.GetChild(i), alpha, false, out);
+    for (int i = 0; i < o.childCount(); ++i) CollectBelow(*o.GetChild(i), alpha, false, out);
 }
 
 }  // namespace
 
 bool UISystem::HandlePress(const Vec2& screenPosition) {
     Graphic* hit = Raycast(screenPosition);
-    if (!hit)
-        return false;
+    if (!hit) return false;
     Button* button = hit->sceneObject().GetComponentInParent<Button>();
     if (button && button->enabled() && button->interactable() && InteractionAllowed(button->sceneObject()))
         button->Click();
@@ -132,15 +121,12 @@ void UISystem::UpdateLayout() {
     m_Rects.clear();
     FindAll(m_Rects, true);
     bool changed = RectTransform::layoutGeneration() != m_LaidOutGeneration;
-    for (std::size_t i = 0; !changed && i < m_Rects.size(); ++i)
-        changed = m_Rects[i]->NeedsSettling();
+    for (std::size_t i = 0; !changed && i < m_Rects.size(); ++i) changed = m_Rects[i]->NeedsSettling();
     if (changed) {
         // First let every rectangle notice a new parent (which starts a new generation), then move
         // children under the final sizes.
-        for (RectTransform* rt : m_Rects)
-            rt->Sync();
-        for (RectTransform* rt : m_Rects)
-            rt->Relayout();
+        for (RectTransform* rt : m_Rects) rt->Sync();
+        for (RectTransform* rt : m_Rects) rt->Relayout();
         m_LaidOutGeneration = RectTransform::layoutGeneration();
     }
     m_Rects.clear();
@@ -151,8 +137,7 @@ void UISystem::CollectCanvases(std::vector<Canvas*>& out) const {
     FindAll(out);
     std::erase_if(out, [](const Canvas* c) { return !c->enabled() || c->isDestroying(); });
     std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-        if (a->sortingOrder() != b->sortingOrder())
-            return a->sortingOrder() < b->sortingOrder();
+        if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
         return a->creationSerial() < b->creationSerial();
     });
 }

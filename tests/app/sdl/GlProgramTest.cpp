@@ -43,8 +43,7 @@ protected:
     std::vector<std::string> Errors() const {
         std::vector<std::string> errors;
         for (const LogSink::Line& line : engine->log().lines())
-            if (line.level == LogSink::Level::Error)
-                errors.push_back(line.text);
+            if (line.level == LogSink::Level::Error) errors.push_back(line.text);
         return errors;
     }
 };

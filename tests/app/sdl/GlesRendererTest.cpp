@@ -20,8 +20,7 @@ constexpr Vec4 kGrass{10.0f / 255.0f, 220.0f / 255.0f, 30.0f / 255.0f, 1.0f};
 Camera* AddCamera(const Vec4& background, bool mainTag = true,
                   Camera::ClearFlags flags = Camera::ClearFlags::SolidColor) {
     SceneObject* object = SceneObject::Create("Camera");
-    if (mainTag)
-        object->setTag(Camera::kMainCameraTag);
+    if (mainTag) object->setTag(Camera::kMainCameraTag);
     Camera* camera = object->AddComponent<Camera>();
     camera->setClearFlags(flags);
     camera->setBackgroundColor(background);
@@ -32,14 +31,12 @@ class GlesRendererTest : public test::WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        if (HasFatalFailure())
-            return;
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(renderer.Initialise());
         engine->SetRenderer(&renderer);
     }
     void TearDown() override {
-        if (engine)
-            engine->SetRenderer(nullptr);
+        if (engine) engine->SetRenderer(nullptr);
         WindowTest::TearDown();
     }
     // Runs one frame and reads back what it drew.

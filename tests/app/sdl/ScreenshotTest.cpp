@@ -27,8 +27,7 @@ Screenshot StripedFrame() {
     const uint8_t rows[3][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
     for (const auto& row : rows) {
         for (int x = 0; x < 2; ++x) {
-            for (uint8_t v : row)
-                rgba.push_back(static_cast<uint8_t>(x == 0 ? v : v / 2));
+            for (uint8_t v : row) rgba.push_back(static_cast<uint8_t>(x == 0 ? v : v / 2));
             rgba.push_back(x == 0 ? 255 : 17);  // alpha does not reach the PNG
         }
     }

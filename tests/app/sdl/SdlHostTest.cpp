@@ -43,8 +43,7 @@ SdlHost* g_Host = nullptr;
 class QuitOnThirdFrame : public Component {
 public:
     void OnUpdate() override {
-        if (++frames == 3)
-            g_Host->RequestQuit();
+        if (++frames == 3) g_Host->RequestQuit();
     }
     int frames = 0;
 };

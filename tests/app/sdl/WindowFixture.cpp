@@ -34,8 +34,7 @@ void WindowTest::SetUp() {
 }
 
 void WindowTest::TearDown() {
-    if (s_Host)
-        s_Host->Detach();
+    if (s_Host) s_Host->Detach();
     EngineTest::TearDown();
 }
 

@@ -31,8 +31,7 @@ TEST(AnimationTrackTest, SamplesBetweenKeysByTheEarlierKeysInterpolation) {
     const Sample samples[] = {{-1.0f, 0.0f}, {0.0f, 0.0f},    {0.25f, 2.5f},     {1.0f, 10.0f},
                               {1.5f, 10.0f}, {1.999f, 10.0f}, {2.25f, 21.5625f}, {2.5f, 25.0f},
                               {3.0f, 50.0f}, {9.0f, 50.0f}};
-    for (const Sample& s : samples)
-        EXPECT_FLOAT_EQ(track.Sample(s.t).x, s.value) << "t = " << s.t;
+    for (const Sample& s : samples) EXPECT_FLOAT_EQ(track.Sample(s.t).x, s.value) << "t = " << s.t;
 }
 
 // With an engine, so that refusals go to its log.

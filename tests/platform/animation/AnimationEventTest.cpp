@@ -253,8 +253,7 @@ TEST_F(AnimationEventTest, RestartingFiresTheEventsAgainButNotTwiceInOnePass) {
 class OutsideDriver : public Component {
 public:
     void OnUpdate() override {
-        if (!state)
-            return;
+        if (!state) return;
         normalized += 0.125f;
         if (normalized >= 1.0f) {
             if (state->wrapMode() != WrapMode::Loop) {

@@ -242,11 +242,9 @@ TEST_F(AnimationPlaybackTest, ClipsAreAddedReplacedAndRemovedByName) {
 class OutsideDriver : public Component {
 public:
     void OnUpdate() override {
-        if (!state)
-            return;
+        if (!state) return;
         normalized += step;
-        if (wrapAt > 0.0f && normalized >= wrapAt)
-            normalized = 0.0f;
+        if (wrapAt > 0.0f && normalized >= wrapAt) normalized = 0.0f;
         state->setWeight(1.0f);
         state->setBlendMode(AnimationBlendMode::Blend);
         state->setNormalizedTime(normalized);

@@ -41,8 +41,7 @@ public:
 
     std::vector<std::string> names() const {
         std::vector<std::string> out;
-        for (const Entry& e : entries)
-            out.push_back(e.what);
+        for (const Entry& e : entries) out.push_back(e.what);
         return out;
     }
 

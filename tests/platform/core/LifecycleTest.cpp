@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "support/EngineFixture.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/scene/Prefab.h"
+#include "support/EngineFixture.h"
 
 namespace ym {
 namespace {
@@ -77,8 +77,8 @@ TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsInTheNextFrame) {
     Step();  // spawner starts; its first update spawns
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"late-born:create"}));
     Step();
-    EXPECT_EQ(g_Calls,
-              (std::vector<std::string>{"late-born:create", "late-born:start", "late-born:update", "late-born:late"}));
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"late-born:create", "late-born:start", "late-born:update",
+                                                 "late-born:late"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectIsCreatedWhenFirstActivated) {

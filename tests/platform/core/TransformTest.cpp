@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/EngineFixture.h"
 #include "platform/core/SceneObject.h"
+#include "support/EngineFixture.h"
 
 namespace ym {
 namespace {

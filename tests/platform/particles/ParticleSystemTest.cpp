@@ -42,8 +42,7 @@ TEST(ParticleCurveTest, EvaluatesPiecewiseLinearAndHoldsTheEnds) {
     const std::pair<float, float> table[] = {
         {0.0f, 0.0f}, {0.2f, 0.0f}, {0.4f, 0.5f}, {0.6f, 1.0f}, {0.8f, 0.75f}, {1.0f, 0.5f}, {2.0f, 0.5f},
     };
-    for (const auto& [t, v] : table)
-        EXPECT_NEAR(curve.Evaluate(t), v, 1e-6f) << t;
+    for (const auto& [t, v] : table) EXPECT_NEAR(curve.Evaluate(t), v, 1e-6f) << t;
     EXPECT_EQ(ParticleSystem::Curve{}.Evaluate(0.3f), 1.0f);
     EXPECT_NEAR(ParticleSystem::Curve::Linear(2.0f, 0.0f).Evaluate(0.25f), 1.5f, 1e-6f);
 }
@@ -154,8 +153,7 @@ TEST_F(ParticleSystemTest, EmissionRateSpacesParticlesEvenly) {
     EXPECT_EQ(ps->particleCount(), 8);
     // Each is as old as the time since its own emission, not since the frame began.
     std::vector<float> ages;
-    for (const auto& p : ps->particles())
-        ages.push_back(p.age);
+    for (const auto& p : ps->particles()) ages.push_back(p.age);
     std::sort(ages.begin(), ages.end());
     for (std::size_t i = 0; i < ages.size(); ++i)
         EXPECT_NEAR(ages[i], 0.125f * static_cast<float>(i + 1), 1e-5f);
@@ -290,8 +288,7 @@ TEST_F(ParticleSystemTest, ShapesBearAndAimParticlesWhereTheySay) {
         const Vec3 up = ps->sceneObject().up();
         ps->Emit(300);
         ASSERT_EQ(ps->particleCount(), 300);
-        for (const auto& p : ps->particles())
-            c.check(p.position, glm::normalize(p.velocity), up);
+        for (const auto& p : ps->particles()) c.check(p.position, glm::normalize(p.velocity), up);
         if (c.shape == Shape::Box) {
             for (const auto& p : ps->particles()) {
                 const Vec3 local = ps->sceneObject().InverseTransformPoint(p.position);
@@ -318,8 +315,7 @@ TEST_F(ParticleSystemTest, StartColourIsPickedFromTheList) {
         ASSERT_NE(it, palette.end()) << "a colour that is not in the list";
         ++seen[static_cast<std::size_t>(it - palette.begin())];
     }
-    for (int n : seen)
-        EXPECT_GT(n, 0);
+    for (int n : seen) EXPECT_GT(n, 0);
 }
 
 TEST_F(ParticleSystemTest, SizeAndAlphaFollowTheirCurvesOverLifetime) {

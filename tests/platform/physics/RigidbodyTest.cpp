@@ -209,16 +209,12 @@ TEST_F(RigidbodyTest, SameScriptGivesTheSameMotion) {
         floor->setPosition({0, -1, 0});
         floor->AddComponent<BoxCollider>()->setSize({10, 1, 10});
         std::vector<SceneObject*> crates;
-        for (int i = 0; i < 6; ++i)
-            crates.push_back(Crate("c", {0.3f * i, 1.0f + 1.1f * i, 0.1f * i}));
-        for (SceneObject* c : crates)
-            c->GetComponent<Rigidbody>()->AddExplosionForce(400, {0, 0, 0}, 10, 1);
+        for (int i = 0; i < 6; ++i) crates.push_back(Crate("c", {0.3f * i, 1.0f + 1.1f * i, 0.1f * i}));
+        for (SceneObject* c : crates) c->GetComponent<Rigidbody>()->AddExplosionForce(400, {0, 0, 0}, 10, 1);
         StepPhysics(60);
-        for (SceneObject* c : crates)
-            out.push_back(c->position());
+        for (SceneObject* c : crates) out.push_back(c->position());
         Destroy(floor);
-        for (SceneObject* c : crates)
-            Destroy(c);
+        for (SceneObject* c : crates) Destroy(c);
         StepPhysics();
         return out;
     };

@@ -16,7 +16,9 @@ namespace {
 
 std::vector<std::string> g_Events;
 
-void Mark(const std::string& what) { g_Events.push_back(what + "@" + std::to_string(Time::frameCount())); }
+void Mark(const std::string& what) {
+    g_Events.push_back(what + "@" + std::to_string(Time::frameCount()));
+}
 
 class Host : public Component {
 public:
@@ -77,7 +79,8 @@ TEST_F(RoutineTest, PhysicsWaitResumesBeforeUpdatesAndAFrameWaitAfterThemInTheNe
     // 0.02 s per frame: exactly one physics step per frame.
     Step(0.02f);
     Step(0.02f);
-    EXPECT_EQ(g_Events, (std::vector<std::string>{"physics@2", "update@2", "frame-only@2", "update@3", "frame@3"}));
+    EXPECT_EQ(g_Events,
+              (std::vector<std::string>{"physics@2", "update@2", "frame-only@2", "update@3", "frame@3"}));
 }
 
 TEST_F(RoutineTest, NeverResumesTwiceInOneFrame) {

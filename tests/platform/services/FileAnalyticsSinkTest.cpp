@@ -87,8 +87,7 @@ TEST_F(FileAnalyticsSinkTest, FileThatCannotBeOpenedIsLoggedOnceAndEventsAreDrop
     sink.Send(LevelStart(1, 2));
     EXPECT_FALSE(sink.isOpen());
     int errors = 0;
-    for (const auto& line : engine->log().lines())
-        errors += line.level == LogSink::Level::Error;
+    for (const auto& line : engine->log().lines()) errors += line.level == LogSink::Level::Error;
     EXPECT_EQ(errors, 1);
 }
 

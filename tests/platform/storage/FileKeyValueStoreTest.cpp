@@ -48,8 +48,7 @@ protected:
     int LinesOf(LogSink::Level level, const std::string& containing) const {
         int n = 0;
         for (const auto& line : engine->log().lines())
-            if (line.level == level && line.text.find(containing) != std::string::npos)
-                ++n;
+            if (line.level == level && line.text.find(containing) != std::string::npos) ++n;
         return n;
     }
 
