@@ -33,7 +33,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: yardmaster [--level N|FILE] [--script FILE] [--size WxH] [--frames N] [--dt SECONDS]\n"
-    "                  [--screenshot FILE] [--fps] [--help]\n"
+    "                  [--screenshot FILE] [--fps] [--no-shadows] [--help]\n"
     "  --level N          play level N without touching the saved profile\n"
     "  --level FILE       play the level file FILE (as level 1) without touching the saved profile\n"
     "  --script FILE      play a yardmaster-sim script of actions in the window\n"
@@ -43,6 +43,7 @@ constexpr const char* kUsage =
     "                     frames then show the same moments, for screenshots)\n"
     "  --screenshot FILE  write the last frame shown to FILE as a PNG\n"
     "  --fps              show the frames per second\n"
+    "  --no-shadows       draw without shadows (for a slow GPU)\n"
     "  --quit-after-script  quit on the frame the script has played to its end (with --screenshot,\n"
     "                     that frame is the picture)\n"
     "  --help             show this help and quit\n";
@@ -57,6 +58,7 @@ struct Options {
     std::string levelFile;  // a level file played as level 1
     float dt = 0.0f;        // 0: the clock's
     bool fps = false;
+    bool shadows = true;
     bool quitAfterScript = false;
     bool help = false;
 };
@@ -92,6 +94,10 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         }
         if (arg == "--fps") {
             options.fps = true;
+            continue;
+        }
+        if (arg == "--no-shadows") {
+            options.shadows = false;
             continue;
         }
         if (arg == "--quit-after-script") {
@@ -256,7 +262,9 @@ int Run(const Options& options) {
     }
 
     ym::GlesRenderer renderer;
-    if (!renderer.Initialise()) return 1;  // the renderer has logged why
+    ym::GlesRenderer::Options rendering;
+    if (!options.shadows) rendering.shadowMapSize = 0;
+    if (!renderer.Initialise(rendering)) return 1;  // the renderer has logged why
     // A phone may hand the game a new GL context: the renderer's objects are made again in it.
     host.setContextResetHandler([&renderer, &host] {
         renderer.Shutdown();

@@ -53,6 +53,7 @@ GlesRenderer::~GlesRenderer() {
 }
 
 void GlesRenderer::Shutdown() {
+    m_Pacer.Release();
     m_Meshes.Clear();
     m_ShadowMap.Release();
     m_Particles.Release();
@@ -167,6 +168,7 @@ void GlesRenderer::Render() {
     const ScreenState& screen = Engine::Current().screen();
     if (screen.width <= 0 || screen.height <= 0) return;
 
+    m_Pacer.BeginFrame();
     ApplyDefaultState();
     CollectCameras();
     CollectLights();
@@ -196,6 +198,7 @@ void GlesRenderer::Render() {
     ++m_Frame;
     m_Text.EndFrame();
     if (m_Frame % 120 == 0) m_Meshes.Sweep();
+    m_Pacer.EndFrame();
     m_Stats.meshUploads = m_Meshes.uploads();
     m_Stats.textRenders = m_Text.renders();
     m_Stats.cpuMilliseconds = (NowSeconds() - start) * 1000.0;

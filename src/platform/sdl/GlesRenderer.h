@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/math/Math.h"
 #include "platform/sdl/FpsCounter.h"
+#include "platform/sdl/FramePacer.h"
 #include "platform/sdl/GlMeshCache.h"
 #include "platform/sdl/GlProgram.h"
 #include "platform/sdl/ParticleBatch.h"
@@ -77,6 +78,8 @@ public:
     const RenderStats& stats() const { return m_Stats; }
     // Meshes with buffers on the GPU now.
     std::size_t cachedMeshes() const { return m_Meshes.size(); }
+    // Frames drawn whose work the GPU has not finished: never more than FramePacer::kFramesInFlight.
+    int unfinishedFrames() const { return m_Pacer.unfinishedFrames(); }
 
     // A frames-per-second readout in the bottom left corner, refreshed every 0.2 s of real time.
     bool showFps() const { return m_ShowFps; }
@@ -174,6 +177,7 @@ private:
     TextCache m_Text;
     UiPainter m_Ui;
     FpsCounter m_Fps;
+    FramePacer m_Pacer;
     TextCache::Strip m_FpsGlyphs;
     int m_FpsPixelSize = 0;
 
