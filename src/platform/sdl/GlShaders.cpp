@@ -46,13 +46,15 @@ in vec4 v_Color;
 in vec3 v_ShadowCoord;
 out vec4 o_Color;
 
+// Four hardware-compared lookups: each is already a bilinear blend of 2x2 depth tests, so together
+// they soften the edge over about four texels, as nine taps did at a little under half the cost.
 float ShadowVisibility(vec3 coord) {
     if (coord.x <= 0.0 || coord.x >= 1.0 || coord.y <= 0.0 || coord.y >= 1.0 || coord.z >= 1.0) return 1.0;
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(u_ShadowMap, vec3(coord.xy + vec2(float(x), float(y)) * u_ShadowTexel * 1.5, coord.z));
-    return sum / 9.0;
+    vec2 d = u_ShadowTexel * 1.25;
+    return 0.25 * (texture(u_ShadowMap, vec3(coord.xy + vec2(-d.x, -d.y), coord.z)) +
+                   texture(u_ShadowMap, vec3(coord.xy + vec2(d.x, -d.y), coord.z)) +
+                   texture(u_ShadowMap, vec3(coord.xy + vec2(-d.x, d.y), coord.z)) +
+                   texture(u_ShadowMap, vec3(coord.xy + vec2(d.x, d.y), coord.z)));
 }
 
 void main() {
