@@ -204,6 +204,10 @@ void BM_Measures(benchmark::State& state) {
     const RenderStats& stats = view.renderer().stats();
     state.SetLabel(level);
     state.counters["draws"] = stats.drawCalls;
+    state.counters["shadow_draws"] = stats.draws(RenderStats::Pass::Shadow);
+    state.counters["scene_draws"] = stats.draws(RenderStats::Pass::Scene);
+    state.counters["outline_draws"] = stats.draws(RenderStats::Pass::Outline);
+    state.counters["ui_draws"] = stats.draws(RenderStats::Pass::Ui);
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["frame_cpu_ms_median"] = Median(frameMs);
     state.counters["render_cpu_ms_median"] = Median(renderMs);

@@ -2,23 +2,41 @@
 
 namespace ym::shaders {
 
+// Every mesh program takes its object's place per instance: three rows of the model matrix. Normals
+// turn by the cofactors of its linear part, which is the inverse transpose but for a factor that the
+// fragment shader's normalisation drops (its sign, the determinant's, is put back).
+#define YM_INSTANCE_TRANSFORM                                                            \
+    "layout(location = 7) in vec4 a_ModelRow0;\n"                                        \
+    "layout(location = 8) in vec4 a_ModelRow1;\n"                                        \
+    "layout(location = 9) in vec4 a_ModelRow2;\n"                                        \
+    "vec3 WorldPoint(vec3 p) {\n"                                                        \
+    "    vec4 h = vec4(p, 1.0);\n"                                                       \
+    "    return vec3(dot(a_ModelRow0, h), dot(a_ModelRow1, h), dot(a_ModelRow2, h));\n"  \
+    "}\n"                                                                                \
+    "vec3 WorldNormal(vec3 n) {\n"                                                       \
+    "    mat3 m = transpose(mat3(a_ModelRow0.xyz, a_ModelRow1.xyz, a_ModelRow2.xyz));\n" \
+    "    vec3 c = cross(m[1], m[2]);\n"                                                  \
+    "    mat3 cofactors = mat3(c, cross(m[2], m[0]), cross(m[0], m[1]));\n"              \
+    "    return (dot(m[0], c) < 0.0 ? -1.0 : 1.0) * (cofactors * n);\n"                  \
+    "}\n"
+
 // Meshes: directional lights with a hemisphere ambient (a little brighter from the sky than from the
 // ground, so that sides and tops of boxes read apart even in shadow) and a soft shadow map lookup.
-const char* const kMeshVertex = R"(#version 300 es
+// The material's colour comes per instance and multiplies the vertex colour.
+const char* const kMeshVertex = "#version 300 es\n" YM_INSTANCE_TRANSFORM R"(
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 3) in vec4 a_Color;
+layout(location = 10) in vec4 a_InstanceColor;
 uniform mat4 u_ViewProjection;
-uniform mat4 u_Model;
-uniform mat3 u_NormalMatrix;
 uniform mat4 u_ShadowMatrix;
 out vec3 v_Normal;
 out vec4 v_Color;
 out vec3 v_ShadowCoord;
 void main() {
-    vec4 world = u_Model * vec4(a_Position, 1.0);
-    v_Normal = u_NormalMatrix * a_Normal;
-    v_Color = a_Color;
+    vec4 world = vec4(WorldPoint(a_Position), 1.0);
+    v_Normal = WorldNormal(a_Normal);
+    v_Color = a_InstanceColor * a_Color;
     v_ShadowCoord = (u_ShadowMatrix * world).xyz;
     gl_Position = u_ViewProjection * world;
 }
@@ -28,7 +46,6 @@ const char* const kMeshFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
 const int kMaxLights = 4;
-uniform vec4 u_Color;
 uniform bool u_Lit;
 uniform bool u_Transparent;
 uniform bool u_ReceiveShadows;
@@ -58,7 +75,7 @@ float ShadowVisibility(vec3 coord) {
 }
 
 void main() {
-    vec4 base = u_Color * v_Color;
+    vec4 base = v_Color;
     vec3 rgb = base.rgb;
     if (u_Lit) {
         float visibility = 1.0;
@@ -84,17 +101,15 @@ void main() {
 
 // Outlines: the mesh pushed outwards in screen space along its averaged normals by a width in pixels,
 // so that the band has the same width however far the object is.
-const char* const kOutlineVertex = R"(#version 300 es
+const char* const kOutlineVertex = "#version 300 es\n" YM_INSTANCE_TRANSFORM R"(
 layout(location = 0) in vec3 a_Position;
 layout(location = 2) in vec3 a_OutlineNormal;
 uniform mat4 u_ViewProjection;
-uniform mat4 u_Model;
-uniform mat3 u_NormalMatrix;
 uniform vec2 u_Viewport;
 uniform float u_Width;
 void main() {
-    vec4 clip = u_ViewProjection * (u_Model * vec4(a_Position, 1.0));
-    vec4 clipNormal = u_ViewProjection * vec4(u_NormalMatrix * a_OutlineNormal, 0.0);
+    vec4 clip = u_ViewProjection * vec4(WorldPoint(a_Position), 1.0);
+    vec4 clipNormal = u_ViewProjection * vec4(WorldNormal(a_OutlineNormal), 0.0);
     // How the normal moves the projected point, in pixels.
     vec2 ndcNormal = clipNormal.xy - clip.xy * (clipNormal.w / clip.w);
     vec2 pixels = ndcNormal * u_Viewport;
@@ -111,11 +126,10 @@ out vec4 o_Color;
 void main() { o_Color = vec4(u_Color.rgb * u_Color.a, u_Color.a); }
 )";
 
-const char* const kShadowVertex = R"(#version 300 es
+const char* const kShadowVertex = "#version 300 es\n" YM_INSTANCE_TRANSFORM R"(
 layout(location = 0) in vec3 a_Position;
 uniform mat4 u_LightViewProjection;
-uniform mat4 u_Model;
-void main() { gl_Position = u_LightViewProjection * (u_Model * vec4(a_Position, 1.0)); }
+void main() { gl_Position = u_LightViewProjection * vec4(WorldPoint(a_Position), 1.0); }
 )";
 
 const char* const kShadowFragment = R"(#version 300 es

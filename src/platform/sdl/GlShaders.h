@@ -12,6 +12,9 @@ inline constexpr int kColor = 3;
 inline constexpr int kParticleCenterSize = 4;
 inline constexpr int kParticleColor = 5;
 inline constexpr int kParticleSpin = 6;
+// Per mesh instance: three rows of its model matrix (7 to 9), then its colour.
+inline constexpr int kInstanceModel = 7;
+inline constexpr int kInstanceColor = 10;
 
 // The most directional lights one draw takes.
 inline constexpr int kMaxLights = 4;
