@@ -669,6 +669,7 @@ void GlesRenderer::DrawLabels(const Camera& camera, const Mat4& viewProjection) 
         m_Ui.DrawLabel(viewProjection * billboard, *text, pixelSize, m_Text, m_Stats);
         ++m_Stats.labels;
     }
+    m_Ui.Flush(m_Stats);
     glEnable(GL_CULL_FACE);
 }
 
@@ -697,6 +698,7 @@ void GlesRenderer::DrawCanvases() {
             ++m_Stats.uiItems;
         }
     }
+    m_Ui.Flush(m_Stats);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
@@ -736,6 +738,7 @@ void GlesRenderer::DrawFps() {
                            Vec4(1.0f), Vec4(0.0f, 0.0f, 0.0f, 0.85f), 1.0f, m_Stats);
         x += static_cast<float>(m_FpsGlyphs.advance[glyph]);
     }
+    m_Ui.Flush(m_Stats);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);

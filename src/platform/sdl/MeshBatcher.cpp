@@ -20,7 +20,8 @@ void MeshBatcher::Group(std::vector<Draw>& draws, InstanceStream& instances, std
     for (uint32_t i = 0; i < draws.size(); ++i) {
         Draw& draw = draws[i];
         draw.rank = i;
-        auto it = std::find_if(out.begin(), out.end(), [&](const MeshBatch& b) { return SameKind(b, draw.key); });
+        auto it =
+            std::find_if(out.begin(), out.end(), [&](const MeshBatch& b) { return SameKind(b, draw.key); });
         if (it == out.end()) {
             out.push_back(draw.key);
             it = out.end() - 1;
@@ -30,8 +31,9 @@ void MeshBatcher::Group(std::vector<Draw>& draws, InstanceStream& instances, std
         ++it->instances;
     }
     // Each batch's instances side by side, nearest first.
-    std::sort(draws.begin(), draws.end(),
-              [](const Draw& a, const Draw& b) { return a.batch != b.batch ? a.batch < b.batch : a.rank < b.rank; });
+    std::sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) {
+        return a.batch != b.batch ? a.batch < b.batch : a.rank < b.rank;
+    });
     uint32_t next = instances.size();
     for (MeshBatch& batch : out) {
         batch.firstInstance = next;
@@ -71,8 +73,9 @@ void MeshBatcher::Chain(std::vector<Draw>& draws, InstanceStream& instances, std
         next += batch.instances;
     }
     // Within a batch far to near still, for the draws of one kind that do overlap.
-    std::sort(draws.begin(), draws.end(),
-              [](const Draw& a, const Draw& b) { return a.batch != b.batch ? a.batch < b.batch : a.rank < b.rank; });
+    std::sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) {
+        return a.batch != b.batch ? a.batch < b.batch : a.rank < b.rank;
+    });
     for (const Draw& draw : draws) instances.Add(*draw.model, draw.color);
 }
 

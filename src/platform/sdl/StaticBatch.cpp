@@ -28,7 +28,8 @@ void StaticBatch::Add(const MeshRenderer& renderer, const MeshRef& mesh, const M
     member.mesh = mesh.get();
     member.model = model;
     const auto& materials = renderer.sharedMaterials();
-    for (std::size_t s = 0; s < materials.size() && s < kMaxSlots; ++s) member.materials[s] = materials[s].get();
+    for (std::size_t s = 0; s < materials.size() && s < kMaxSlots; ++s)
+        member.materials[s] = materials[s].get();
     member.layer = layer;
     member.lightMask = lightMask;
     member.castShadows = renderer.castShadows();
@@ -66,7 +67,8 @@ void StaticBatch::Merge() {
         const Mesh& mesh = *source;
         const std::size_t vertexCount = mesh.vertices.size();
         // Such a mesh is not drawn on its own either.
-        if (std::any_of(mesh.indices.begin(), mesh.indices.end(), [&](uint32_t k) { return k >= vertexCount; }))
+        if (std::any_of(mesh.indices.begin(), mesh.indices.end(),
+                        [&](uint32_t k) { return k >= vertexCount; }))
             continue;
         std::vector<Vec3> derived;
         const std::vector<Vec3>* normals = &mesh.normals;
@@ -79,7 +81,8 @@ void StaticBatch::Merge() {
         // A mirrored object's triangles turn the other way round in world space.
         const bool mirrored = glm::determinant(linear) < 0.0f;
         const auto& materials = member.renderer->sharedMaterials();
-        const std::size_t slots = mesh.submeshes.empty() ? 1 : std::min(mesh.submeshes.size(), materials.size());
+        const std::size_t slots =
+            mesh.submeshes.empty() ? 1 : std::min(mesh.submeshes.size(), materials.size());
         for (std::size_t s = 0; s < slots; ++s) {
             const MaterialRef& material = materials[s];
             if (!material) continue;

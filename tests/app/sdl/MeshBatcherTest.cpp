@@ -62,7 +62,8 @@ protected:
 };
 
 TEST_F(MeshBatcherTest, OpaqueDrawsOfAKindBecomeOneBatchNearestFirst) {
-    auto draws = Plan({{&g_Cube, 1, 30}, {&g_Ball, 2, 10}, {&g_Cube, 3, 20}, {&g_Ball, 4, 40}, {&g_Cube, 5, 5}});
+    auto draws =
+        Plan({{&g_Cube, 1, 30}, {&g_Ball, 2, 10}, {&g_Cube, 3, 20}, {&g_Ball, 4, 40}, {&g_Cube, 5, 5}});
     batcher.Group(draws, instances, batches);
     // The cubes' batch holds the nearest draw, so it goes first.
     EXPECT_EQ(Describe(), "cube:5,3,1 ball:2,4");
@@ -99,38 +100,37 @@ const Vec4 kWide{-1.0f, -0.1f, 1.0f, 0.1f};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MeshBatcherChainTest,
-    testing::Values(
-        ChainCase{"FarToNear", {{&g_Cube, 1, 10, kLeft}, {&g_Cube, 2, 30, kRight}}, "cube:2,1"},
-        // A ball between two cubes covers both: three batches, in depth order.
-        ChainCase{"OverlappedBetween",
-                  {{&g_Cube, 1, 30, kWide}, {&g_Ball, 2, 20, kWide}, {&g_Cube, 3, 10, kWide}},
-                  "cube:1 ball:2 cube:3"},
-        // The near cube is clear of the ball: it joins the far one, drawn before the ball.
-        ChainCase{"ClearOfTheOneBetween",
-                  {{&g_Cube, 1, 30, kLeft}, {&g_Ball, 2, 20, kMiddle}, {&g_Cube, 3, 10, kRight}},
-                  "cube:1,3 ball:2"},
-        // The near cube is clear of the first ball and joins the far cube; the near ball covers the
-        // near cube, so it may join the first ball only if drawn after both cubes: it does.
-        ChainCase{"BlockedFurtherBack",
-                  {{&g_Cube, 1, 40, kLeft},
-                   {&g_Ball, 2, 30, kRight},
-                   {&g_Cube, 3, 20, kMiddle},
-                   {&g_Ball, 4, 10, kWide}},
-                  "cube:1,3 ball:2,4"},
-        ChainCase{"OverlapsTheLastOfItsKindToo",
-                  {{&g_Ball, 1, 40, kMiddle},
-                   {&g_Cube, 2, 30, kWide},
-                   {&g_Ball, 3, 20, kMiddle}},
-                  "ball:1 cube:2 ball:3"}),
+    testing::Values(ChainCase{"FarToNear", {{&g_Cube, 1, 10, kLeft}, {&g_Cube, 2, 30, kRight}}, "cube:2,1"},
+                    // A ball between two cubes covers both: three batches, in depth order.
+                    ChainCase{"OverlappedBetween",
+                              {{&g_Cube, 1, 30, kWide}, {&g_Ball, 2, 20, kWide}, {&g_Cube, 3, 10, kWide}},
+                              "cube:1 ball:2 cube:3"},
+                    // The near cube is clear of the ball: it joins the far one, drawn before the ball.
+                    ChainCase{"ClearOfTheOneBetween",
+                              {{&g_Cube, 1, 30, kLeft}, {&g_Ball, 2, 20, kMiddle}, {&g_Cube, 3, 10, kRight}},
+                              "cube:1,3 ball:2"},
+                    // The near cube is clear of the first ball and joins the far cube; the near ball covers
+                    // the near cube, so it may join the first ball only if drawn after both cubes: it does.
+                    ChainCase{"BlockedFurtherBack",
+                              {{&g_Cube, 1, 40, kLeft},
+                               {&g_Ball, 2, 30, kRight},
+                               {&g_Cube, 3, 20, kMiddle},
+                               {&g_Ball, 4, 10, kWide}},
+                              "cube:1,3 ball:2,4"},
+                    ChainCase{"OverlapsTheLastOfItsKindToo",
+                              {{&g_Ball, 1, 40, kMiddle}, {&g_Cube, 2, 30, kWide}, {&g_Ball, 3, 20, kMiddle}},
+                              "ball:1 cube:2 ball:3"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(MeshBatcherBoundsTest, ABoxInViewIsBoundedByItsCornersAndOneAcrossTheEyeCoversAll) {
     const Mat4 projection = glm::perspectiveLH_NO(glm::radians(60.0f), 1.0f, 0.1f, 100.0f);
     const Mat4 view = glm::lookAtLH(Vec3(0.0f, 0.0f, -10.0f), Vec3(0.0f), Vec3(0.0f, 1.0f, 0.0f));
     const Mat4 viewProjection = projection * view;
-    const Vec4 bounds = MeshBatcher::ScreenBounds(viewProjection, Vec3(1.0f, -0.5f, -0.5f), Vec3(2.0f, 0.5f, 0.5f));
+    const Vec4 bounds =
+        MeshBatcher::ScreenBounds(viewProjection, Vec3(1.0f, -0.5f, -0.5f), Vec3(2.0f, 0.5f, 0.5f));
     for (int i = 0; i < 8; ++i) {
-        const Vec4 clip = viewProjection * Vec4((i & 1) ? 2.0f : 1.0f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f, 1.0f);
+        const Vec4 clip = viewProjection *
+                          Vec4((i & 1) ? 2.0f : 1.0f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f, 1.0f);
         const Vec2 ndc = Vec2(clip) / clip.w;
         EXPECT_GE(ndc.x, bounds.x - 1e-5f);
         EXPECT_LE(ndc.x, bounds.z + 1e-5f);

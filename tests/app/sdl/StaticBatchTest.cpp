@@ -36,8 +36,9 @@ protected:
         blue = std::make_shared<Material>("Blue", kBlue);
         for (int i = 0; i < 6; ++i) {
             const float height = 0.4f + 0.25f * static_cast<float>(i % 3) + (i == 2 || i == 3 ? 0.6f : 0.0f);
-            MeshRenderer* box = test::AddModel("Box", test::BoxMesh(Vec3(0.6f, height, 0.6f), Vec3(0.0f, height * 0.5f, 0.0f)),
-                                               kRed, {static_cast<float>(i) - 2.5f, 0.0f, 0.5f});
+            MeshRenderer* box = test::AddModel(
+                "Box", test::BoxMesh(Vec3(0.6f, height, 0.6f), Vec3(0.0f, height * 0.5f, 0.0f)), kRed,
+                {static_cast<float>(i) - 2.5f, 0.0f, 0.5f});
             box->setSharedMaterial(i % 2 ? blue : red);
             boxes.push_back(box);
         }
@@ -105,7 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, StaticBatchChangeTest,
     testing::Values(
         StaticChange{"Moved",
-                     [](StaticBatchTest&, auto& b) { b[1]->sceneObject().setPosition({-1.5f, 0.0f, -1.5f}); },
+                     [](StaticBatchTest&, auto& b) {
+                         b[1]->sceneObject().setPosition({-1.5f, 0.0f, -1.5f});
+                     },
                      true},
         StaticChange{"Turned",
                      [](StaticBatchTest&, auto& b) {
@@ -113,18 +116,24 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      true},
         StaticChange{"Mirrored",
-                     [](StaticBatchTest&, auto& b) { b[3]->sceneObject().setLocalScale({-1.0f, 1.2f, 1.0f}); },
+                     [](StaticBatchTest&, auto& b) {
+                         b[3]->sceneObject().setLocalScale({-1.0f, 1.2f, 1.0f});
+                     },
                      true},
         StaticChange{"Hidden", [](StaticBatchTest&, auto& b) { b[4]->sceneObject().SetActive(false); }, true},
         StaticChange{"RendererOff", [](StaticBatchTest&, auto& b) { b[0]->setEnabled(false); }, true},
         StaticChange{"Destroyed", [](StaticBatchTest&, auto& b) { Destroy(&b[5]->sceneObject()); }, true},
         StaticChange{"OtherMaterial",
                      [](StaticBatchTest&, auto& b) {
-                         b[0]->setSharedMaterial(std::make_shared<Material>("Green", Vec4(0.1f, 0.8f, 0.2f, 1.0f)));
+                         b[0]->setSharedMaterial(
+                             std::make_shared<Material>("Green", Vec4(0.1f, 0.8f, 0.2f, 1.0f)));
                      },
                      true},
         // A colour is read at every draw: no new merge.
-        StaticChange{"SharedColour", [](StaticBatchTest& yard, auto&) { yard.blue->setColor({0.95f, 0.8f, 0.1f, 1.0f}); },
+        StaticChange{"SharedColour",
+                     [](StaticBatchTest& yard, auto&) {
+                         yard.blue->setColor({0.95f, 0.8f, 0.1f, 1.0f});
+                     },
                      false},
         StaticChange{"ShadowsOff", [](StaticBatchTest&, auto& b) { b[2]->setCastShadows(false); }, true}),
     [](const auto& test) { return std::string(test.param.name); });
@@ -151,7 +160,8 @@ TEST_F(StaticBatchTest, StaticShadowsAreDrawnOnlyWhenWhatStandsStillChanges) {
     Frame();
     EXPECT_EQ(renderer.stats().staticShadowRedraws, 1);
     for (int i = 0; i < 3; ++i) {
-        mover->sceneObject().setPosition({-1.0f + static_cast<float>(i), 0.0f, -1.2f + 0.6f * static_cast<float>(i)});
+        mover->sceneObject().setPosition(
+            {-1.0f + static_cast<float>(i), 0.0f, -1.2f + 0.6f * static_cast<float>(i)});
         Frame();
         EXPECT_EQ(renderer.stats().staticShadowRedraws, 0) << "frame " << i;
         EXPECT_EQ(renderer.stats().draws(RenderStats::Pass::Shadow), 1) << "only the moving box";
@@ -181,7 +191,8 @@ TEST_F(StaticBatchTest, OutlinedAndBlendedRenderersAreNotMerged) {
     blended->setSharedMaterials({std::make_shared<Material>(), glass});
     EXPECT_FALSE(StaticBatch::Accepts(*blended, Layers::kDefault));
     MeshRenderer* many = box();
-    many->setSharedMaterials(std::vector<MaterialRef>(StaticBatch::kMaxSlots + 1, std::make_shared<Material>()));
+    many->setSharedMaterials(
+        std::vector<MaterialRef>(StaticBatch::kMaxSlots + 1, std::make_shared<Material>()));
     EXPECT_FALSE(StaticBatch::Accepts(*many, Layers::kDefault));
 }
 
