@@ -166,6 +166,7 @@ void Sparks(ParticleSystem& p) {
     s.gravityModifier = 0.6f;
     s.alphaOverLifetime = ParticleSystem::Curve::Linear(1.0f, 0.0f);
     s.maxParticles = 16;
+    s.ambient = true;
     p.setSettings(std::move(s));
 }
 

@@ -7,6 +7,8 @@
 #include "platform/core/Delegate.h"
 #include "platform/core/ObjectLifecycle.h"
 #include "platform/core/Time.h"
+#include "platform/idle/AmbientRest.h"
+#include "platform/idle/PictureWatch.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/routine/RoutineScheduler.h"
@@ -56,7 +58,7 @@ public:
     // Runs one frame with `unscaledDt` seconds of real time, in this order:
     //  1 time  2 pending scene loads  3 starts  4 input and taps  5 physics steps (with their
     //  routines)  6 updates  7 frame and time routines  8 animations and particles  9 late updates
-    //  10 render  11 deferred destruction.
+    //  10 render (when the picture changed, the renderer draws)  11 deferred destruction.
     void Step(float unscaledDt);
 
     TimeState& time() { return m_Time; }
@@ -87,6 +89,15 @@ public:
     void SetRenderer(FrameRenderer* renderer) { m_Renderer = renderer; }
     FrameRenderer* renderer() const { return m_Renderer; }
 
+    // With a renderer: whether this frame shows anything the one before did not. A renderer need
+    // draw, and a host present, only the frames for which it is true: a still scene costs little.
+    bool pictureChanged() const { return m_PictureChanged; }
+    // Makes this frame's picture, and the next one's, count as changed: for a host whose window
+    // lost its picture (shown again, brought back) or that must read this frame's back again.
+    void RedrawPicture();
+    // With a renderer: whether the scene's ambient clips and effects rest (see AmbientRest).
+    bool ambientResting() const { return m_Renderer && m_Rest.resting(); }
+
     // Raised by the host when the application is about to go to the background or to quit (the
     // window closes, the phone switches apps): the last moment to save what must not be lost.
     Delegate<> applicationPausing;
@@ -114,6 +125,9 @@ private:
     std::unique_ptr<ParticleWorld> m_Particles;
     std::unique_ptr<UISystem> m_UI;
     FrameRenderer* m_Renderer = nullptr;
+    PictureWatch m_Picture;
+    AmbientRest m_Rest;
+    bool m_PictureChanged = true;
     float m_PhysicsAccumulator = 0.0f;
     bool m_FirstPhysicsStepDone = false;
 };

@@ -112,6 +112,7 @@ bool GlesRenderer::Initialise(const Options& options) {
     }
     m_StencilOutlines = options.stencilOutlines && m_StencilBits > 0;
     m_StaticShadowVersion = 0;
+    m_HasPicture = false;
     if (!BuildPrograms() || !m_Instances.Initialise() || !m_Particles.Initialise() || !m_Ui.Initialise()) {
         Shutdown();
         return false;
@@ -179,8 +180,16 @@ void GlesRenderer::Render() {
     const double start = NowSeconds();
     m_Fps.Tick(start);
     m_Stats = RenderStats{};
+    m_Stats.meshUploads = m_Meshes.uploads();
+    m_Stats.textRenders = m_Text.renders();
     const ScreenState& screen = Engine::Current().screen();
     if (screen.width <= 0 || screen.height <= 0) return;
+    // The buffers of meshes that went are freed even while nothing is drawn.
+    if (++m_Calls % 120 == 0) m_Meshes.Sweep();
+    // The picture on the screen is this frame's already (the readout's number would change).
+    if (m_HasPicture && !Engine::Current().pictureChanged() && !m_ShowFps) return;
+    m_Stats.drawn = true;
+    m_HasPicture = true;
 
     m_Pacer.BeginFrame();
     ApplyDefaultState();
@@ -211,7 +220,6 @@ void GlesRenderer::Render() {
                        std::to_string(m_Frame));
     ++m_Frame;
     m_Text.EndFrame();
-    if (m_Frame % 120 == 0) m_Meshes.Sweep();
     m_Pacer.EndFrame();
     m_Stats.meshUploads = m_Meshes.uploads();
     m_Stats.textRenders = m_Text.renders();

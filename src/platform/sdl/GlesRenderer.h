@@ -78,6 +78,8 @@ public:
     int samples() const { return m_Samples; }
     int stencilBits() const { return m_StencilBits; }
 
+    // Draws the frame, unless the engine says its picture is the last one's (a host then shows
+    // the last one again); the first frame after Initialise always draws.
     void Render() override;
 
     // What the last frame took.
@@ -215,10 +217,12 @@ private:
     Mat4 m_StaticShadowMatrix{0.0f};
 
     RenderStats m_Stats;
+    bool m_HasPicture = false;
     bool m_ShowFps = false;
     Vec4 m_OutlineColor = kDefaultOutlineColor;
     float m_OutlineWidth = 0.0f;
-    uint64_t m_Frame = 0;
+    uint64_t m_Frame = 0;  // frames drawn
+    uint64_t m_Calls = 0;  // frames drawn or not
 };
 
 }  // namespace ym

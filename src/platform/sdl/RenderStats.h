@@ -10,6 +10,7 @@ struct RenderStats {
     enum class Pass { Shadow = 0, Scene = 1, Outline = 2, Ui = 3 };
     static constexpr int kPasses = 4;
 
+    bool drawn = false;  // false for a frame whose picture was the one before's
     int cameras = 0;
     int drawCalls = 0;  // every glDraw* call, the shadow map and the UI included
     int passDraws[kPasses] = {};

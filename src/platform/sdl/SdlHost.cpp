@@ -173,8 +173,15 @@ void SdlHost::CaptureFrame() {
     m_LastFrame.Capture(m_DrawableWidth, m_DrawableHeight);
 }
 
+void SdlHost::DrawAgain(Engine& engine) {
+    engine.RedrawPicture();
+    if (FrameRenderer* renderer = engine.renderer()) renderer->Render();
+}
+
 void SdlHost::SwapBuffers() {
-    if (m_Window) SDL_GL_SwapWindow(m_Window);
+    if (!m_Window) return;
+    SDL_GL_SwapWindow(m_Window);
+    ++m_Presented;
 }
 
 int64_t SdlHost::Run(int64_t maxFrames) {
@@ -189,9 +196,8 @@ int64_t SdlHost::Run(int64_t maxFrames) {
         if (m_QuitRequested) {
             // The window closed: the picture shown went with the swap, and is drawn again to be kept
             // (but never in the background, where iOS ends an app that draws).
-            FrameRenderer* renderer = engine.renderer();
-            if (m_CaptureFrames && frames > 0 && renderer && !m_InBackground) {
-                renderer->Render();
+            if (m_CaptureFrames && frames > 0 && !m_InBackground) {
+                DrawAgain(engine);
                 CaptureFrame();
             }
             break;
@@ -215,8 +221,15 @@ int64_t SdlHost::Run(int64_t maxFrames) {
         engine.Step(dt);
         ++frames;
         const bool last = m_QuitRequested || (maxFrames > 0 && frames >= maxFrames);
-        if (m_CaptureFrames && last) CaptureFrame();
-        SwapBuffers();
+        // A frame that shows what the last one did is neither drawn nor presented: the screen keeps
+        // showing it, and a still game costs next to nothing. What is behind the screen then is
+        // undefined, so a picture to keep is drawn again.
+        const bool changed = engine.pictureChanged();
+        if (m_CaptureFrames && last) {
+            if (!changed) DrawAgain(engine);
+            CaptureFrame();
+        }
+        if (changed) SwapBuffers();
         if (last) break;
         WaitForTargetFrameRate(engine, start);
     }
@@ -268,6 +281,7 @@ void SdlHost::HandleEvent(const SDL_Event& event, Engine& engine) {
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             m_InBackground = false;
+            engine.RedrawPicture();
             break;
         case SDL_RENDER_DEVICE_RESET:
             // SDL has made a new context and made it current; the old one and its objects are gone.
@@ -278,6 +292,8 @@ void SdlHost::HandleEvent(const SDL_Event& event, Engine& engine) {
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) m_QuitRequested = true;
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshViewSize(&engine);
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) m_Pointer->Release();
+            // The system may have thrown the window's picture away.
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) engine.RedrawPicture();
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

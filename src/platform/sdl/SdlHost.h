@@ -79,6 +79,9 @@ public:
     // closes after a frame was shown, that frame is drawn again (nothing has moved since) and read.
     void setCaptureFrames(bool capture) { m_CaptureFrames = capture; }
     const Screenshot& lastFrame() const { return m_LastFrame; }
+    // Frames presented (swapped to the screen) since the host opened: frames whose picture is the
+    // one before's are not.
+    int64_t presentedFrames() const { return m_Presented; }
 
     // Drawable size in pixels (larger than the window's size in points on HiDPI screens).
     int drawableWidth() const { return m_DrawableWidth; }
@@ -108,6 +111,8 @@ private:
     void RaisePausing(Engine& engine);
     void PumpEvents(Engine& engine);
     void WaitForTargetFrameRate(Engine& engine, uint64_t frameStart);
+    // Draws the current frame once more, whether its picture changed or not.
+    void DrawAgain(Engine& engine);
 
     SDL_Window* m_Window = nullptr;
     void* m_Context = nullptr;  // SDL_GLContext
@@ -127,6 +132,7 @@ private:
     int m_DrawableHeight = 0;
     int m_Samples = 0;
     bool m_CaptureFrames = false;
+    int64_t m_Presented = 0;
     bool m_QuitRequested = false;
     float m_FixedTimeStep = 0.0f;
 };

@@ -146,6 +146,31 @@ TEST_F(GlesRendererTest, FollowsTheMainCameraFromFrameToFrame) {
     EXPECT_EQ(RenderFrame(), test::Rgba8(GlesRenderer::kDefaultBackground));
 }
 
+// The engine says when a frame shows what the one before did: nothing is drawn then, and the
+// picture drawn before stays where it is.
+TEST_F(GlesRendererTest, AFrameLikeTheOneBeforeIsNotDrawn) {
+    Camera* camera = AddCamera(kRose);
+    EXPECT_EQ(RenderFrame(), test::Rgba8(kRose));
+    EXPECT_TRUE(renderer.stats().drawn);
+    EXPECT_EQ(RenderFrame(), test::Rgba8(kRose));
+    EXPECT_FALSE(renderer.stats().drawn);
+    EXPECT_EQ(renderer.stats().drawCalls, 0);
+    camera->setBackgroundColor(kGrass);
+    EXPECT_EQ(RenderFrame(), test::Rgba8(kGrass));
+    EXPECT_TRUE(renderer.stats().drawn);
+    // The readout's number may change in any frame.
+    renderer.setShowFps(true);
+    Step();
+    EXPECT_TRUE(renderer.stats().drawn);
+    // So may what a host has lost.
+    renderer.setShowFps(false);
+    Step();
+    EXPECT_FALSE(renderer.stats().drawn);
+    engine->RedrawPicture();
+    renderer.Render();
+    EXPECT_TRUE(renderer.stats().drawn);
+}
+
 // The GL objects alive in the current context, by kind. Names are handed out as small numbers, so
 // counting the live ones among the first few thousand finds them all.
 struct GlObjects {
