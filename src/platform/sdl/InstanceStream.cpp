@@ -2,7 +2,6 @@
 
 #include <GLES3/gl3.h>
 
-#include <algorithm>
 #include <cstddef>
 
 #include "platform/sdl/GlShaders.h"
@@ -14,15 +13,11 @@ InstanceStream::~InstanceStream() {
 }
 
 bool InstanceStream::Initialise() {
-    Release();
-    glGenBuffers(1, &m_Buffer);
-    return m_Buffer != 0;
+    return m_Buffer.Create();
 }
 
 void InstanceStream::Release() {
-    if (m_Buffer) glDeleteBuffers(1, &m_Buffer);
-    m_Buffer = 0;
-    m_Capacity = 0;
+    m_Buffer.Release();
 }
 
 void InstanceStream::EnableAttributes() {
@@ -45,19 +40,13 @@ void InstanceStream::Add(const Mat4& model, const Vec4& color) {
 }
 
 void InstanceStream::Upload() {
-    if (m_Instances.empty() || !m_Buffer) return;
-    glBindBuffer(GL_ARRAY_BUFFER, m_Buffer);
-    if (m_Instances.size() > m_Capacity) m_Capacity = std::max<std::size_t>(m_Instances.size() * 2, 256);
-    // A fresh store for each pass lets the driver go on drawing from the one before.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_Capacity * sizeof(Instance)), nullptr,
-                 GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_Instances.size() * sizeof(Instance)),
-                    m_Instances.data());
+    if (m_Instances.empty() || !m_Buffer.id()) return;
+    m_Buffer.Upload(m_Instances.data(), m_Instances.size() * sizeof(Instance));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void InstanceStream::Point(uint32_t first) const {
-    glBindBuffer(GL_ARRAY_BUFFER, m_Buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, m_Buffer.id());
     const auto stride = static_cast<GLsizei>(sizeof(Instance));
     const std::size_t base = static_cast<std::size_t>(first) * sizeof(Instance);
     for (int i = 0; i < 3; ++i)

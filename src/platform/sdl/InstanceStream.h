@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/math/Math.h"
+#include "platform/sdl/StreamBuffer.h"
 
 namespace ym {
 
@@ -41,8 +42,7 @@ public:
     void Point(uint32_t first) const;
 
 private:
-    unsigned int m_Buffer = 0;
-    std::size_t m_Capacity = 0;  // instances the GPU buffer holds
+    StreamBuffer m_Buffer;
     std::vector<Instance> m_Instances;
 };
 

@@ -63,7 +63,7 @@ bool UiPainter::Initialise() {
     const float corners[8] = {0, 0, 1, 0, 0, 1, 1, 1};
     glGenVertexArrays(1, &m_Vao);
     glGenBuffers(1, &m_Corners);
-    glGenBuffers(1, &m_Instances);
+    m_Instances.Create();
     glBindVertexArray(m_Vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_Corners);
     glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
@@ -82,9 +82,8 @@ void UiPainter::Release() {
     m_Program.Reset();
     if (m_Vao) glDeleteVertexArrays(1, &m_Vao);
     if (m_Corners) glDeleteBuffers(1, &m_Corners);
-    if (m_Instances) glDeleteBuffers(1, &m_Instances);
-    m_Vao = m_Corners = m_Instances = 0;
-    m_Capacity = 0;
+    m_Instances.Release();
+    m_Vao = m_Corners = 0;
     m_Quads.clear();
     m_Runs.clear();
 }
@@ -194,13 +193,7 @@ void UiPainter::Flush(RenderStats& stats) {
         m_Runs.clear();
         return;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, m_Instances);
-    if (m_Quads.size() > m_Capacity) m_Capacity = std::max<std::size_t>(m_Quads.size() * 2, 64);
-    // A fresh store for each flush lets the driver go on drawing from the one before.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_Capacity * sizeof(Quad)), nullptr,
-                 GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_Quads.size() * sizeof(Quad)),
-                    m_Quads.data());
+    m_Instances.Upload(m_Quads.data(), m_Quads.size() * sizeof(Quad));
     glUseProgram(m_Program.id());
     glUniform1i(m_TextureUniform, 1);
     glBindVertexArray(m_Vao);

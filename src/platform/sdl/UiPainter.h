@@ -7,6 +7,7 @@
 #include "platform/math/Math.h"
 #include "platform/sdl/GlProgram.h"
 #include "platform/sdl/RenderStats.h"
+#include "platform/sdl/StreamBuffer.h"
 #include "platform/sdl/TextCache.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
@@ -74,8 +75,7 @@ private:
     int m_TextureUniform = -1;
     unsigned int m_Vao = 0;
     unsigned int m_Corners = 0;
-    unsigned int m_Instances = 0;
-    std::size_t m_Capacity = 0;
+    StreamBuffer m_Instances;
     std::vector<Quad> m_Quads;
     std::vector<Run> m_Runs;
 };

@@ -19,6 +19,14 @@ namespace {
 
 class SdlHostTest : public test::WindowTest {};
 
+// The main camera, clearing the screen to its background colour.
+SceneObject* ClearingCamera() {
+    SceneObject* object = SceneObject::Create("camera");
+    object->setTag(Camera::kMainCameraTag);
+    object->AddComponent<Camera>()->setClearFlags(Camera::ClearFlags::SolidColor);
+    return object;
+}
+
 TEST_F(SdlHostTest, AttachedEngineScreenIsTheDrawableSize) {
     // The engine starts with its own idea of the screen; the window's drawable replaces it.
     EXPECT_EQ(engine->screen().width, host().drawableWidth());
@@ -72,9 +80,7 @@ TEST_F(SdlHostTest, CapturedFrameIsTheLastOneRendered) {
     GlesRenderer renderer;
     ASSERT_TRUE(renderer.Initialise());
     engine->SetRenderer(&renderer);
-    SceneObject* object = SceneObject::Create("camera");
-    object->setTag(Camera::kMainCameraTag);
-    object->AddComponent<Camera>()->setClearFlags(Camera::ClearFlags::SolidColor);
+    SceneObject* object = ClearingCamera();
     object->AddComponent<Recolour>();
 
     host().setCaptureFrames(true);
@@ -136,9 +142,7 @@ TEST_P(SdlHostCaptureTest, OnlyTheLastFrameShownIsReadBack) {
     GlesRenderer renderer;
     ASSERT_TRUE(renderer.Initialise());
     engine->SetRenderer(&renderer);
-    SceneObject* object = SceneObject::Create("camera");
-    object->setTag(Camera::kMainCameraTag);
-    object->AddComponent<Camera>()->setClearFlags(Camera::ClearFlags::SolidColor);
+    SceneObject* object = ClearingCamera();
     auto* colours = object->AddComponent<ThreeColours>();
     colours->ending = GetParam().ending;
     colours->last = GetParam().last;
@@ -193,9 +197,7 @@ TEST_P(SdlHostStillTest, AStillPictureIsPresentedOnceAndKeptForTheScreenshot) {
     GlesRenderer renderer;
     ASSERT_TRUE(renderer.Initialise());
     engine->SetRenderer(&renderer);
-    SceneObject* object = SceneObject::Create("camera");
-    object->setTag(Camera::kMainCameraTag);
-    object->AddComponent<Camera>()->setClearFlags(Camera::ClearFlags::SolidColor);
+    SceneObject* object = ClearingCamera();
     object->AddComponent<StillScreen>()->closeWindow = GetParam();
 
     const int64_t before = host().presentedFrames();

@@ -96,30 +96,54 @@ TEST_P(PictureWatchTest, EveryChangeToWhatIsDrawnShows) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, PictureWatchTest,
     testing::Values(
-        Change{"BoxMoves", [](Scene& s, Engine&) { s.box->sceneObject().setPosition({0.0f, 0.0f, 0.01f}); },
+        Change{"BoxMoves",
+               [](Scene& s, Engine&) {
+                   s.box->sceneObject().setPosition({0.0f, 0.0f, 0.01f});
+               },
                true},
         // Setting what is already there changes nothing.
         Change{"BoxSetInPlace", [](Scene& s, Engine&) { s.box->sceneObject().setPosition(Vec3(0.0f)); },
                false},
         Change{"BoxHidden", [](Scene& s, Engine&) { s.box->sceneObject().SetActive(false); }, true},
         Change{"RendererOff", [](Scene& s, Engine&) { s.box->setEnabled(false); }, true},
-        Change{"MaterialColour", [](Scene& s, Engine&) { s.box->material()->setColor({1, 0, 0, 0.5f}); }, true},
+        Change{"MaterialColour",
+               [](Scene& s, Engine&) {
+                   s.box->material()->setColor({1, 0, 0, 0.5f});
+               },
+               true},
         Change{"OtherMaterial",
-               [](Scene& s, Engine&) { s.box->setSharedMaterial(std::make_shared<Material>("Red", Vec4(1, 0, 0, 1))); },
+               [](Scene& s, Engine&) {
+                   s.box->setSharedMaterial(std::make_shared<Material>("Red", Vec4(1, 0, 0, 1)));
+               },
                true},
         Change{"OtherLayer", [](Scene& s, Engine&) { s.box->sceneObject().setLayer(3); }, true},
         Change{"NoShadows", [](Scene& s, Engine&) { s.box->setCastShadows(false); }, true},
-        Change{"Submeshes", [](Scene& s, Engine&) { s.mesh->submeshes = {{0u, 3u}}; }, true},
-        Change{"CameraTurns", [](Scene& s, Engine&) { s.camera->sceneObject().setEulerAngles({30, 0, 0}); },
+        Change{"Submeshes",
+               [](Scene& s, Engine&) {
+                   s.mesh->submeshes = {{0u, 3u}};
+               },
+               true},
+        Change{"CameraTurns",
+               [](Scene& s, Engine&) {
+                   s.camera->sceneObject().setEulerAngles({30, 0, 0});
+               },
                true},
         Change{"CameraZooms", [](Scene& s, Engine&) { s.camera->setFieldOfView(30.0f); }, true},
-        Change{"Background", [](Scene& s, Engine&) { s.camera->setBackgroundColor({0, 1, 0, 1}); }, true},
+        Change{"Background",
+               [](Scene& s, Engine&) {
+                   s.camera->setBackgroundColor({0, 1, 0, 1});
+               },
+               true},
         Change{"SunDims", [](Scene& s, Engine&) { s.sun->setIntensity(0.5f); }, true},
         Change{"LabelText", [](Scene& s, Engine&) { s.label->setText("2"); }, true},
         Change{"ImageFill", [](Scene& s, Engine&) { s.image->setFillAmount(0.5f); }, true},
         Change{"ImageSprite", [](Scene& s, Engine&) { s.image->setSprite("coin"); }, true},
         Change{"CanvasText", [](Scene& s, Engine&) { s.text->setText("Level 2"); }, true},
-        Change{"TextColour", [](Scene& s, Engine&) { s.text->setColor({1, 1, 0, 1}); }, true},
+        Change{"TextColour",
+               [](Scene& s, Engine&) {
+                   s.text->setColor({1, 1, 0, 1});
+               },
+               true},
         Change{"GroupFades", [](Scene& s, Engine&) { s.group->setAlpha(0.5f); }, true},
         Change{"WidgetMoves",
                [](Scene& s, Engine&) {
