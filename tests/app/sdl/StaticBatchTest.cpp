@@ -122,7 +122,12 @@ INSTANTIATE_TEST_SUITE_P(
                      true},
         StaticChange{"Hidden", [](StaticBatchTest&, auto& b) { b[4]->sceneObject().SetActive(false); }, true},
         StaticChange{"RendererOff", [](StaticBatchTest&, auto& b) { b[0]->setEnabled(false); }, true},
-        StaticChange{"Destroyed", [](StaticBatchTest&, auto& b) { Destroy(&b[5]->sceneObject()); }, true},
+        StaticChange{"Destroyed",
+                     [](StaticBatchTest&, auto& b) {
+                         Destroy(&b[5]->sceneObject());
+                         b.pop_back();  // gone at the end of the frame
+                     },
+                     true},
         StaticChange{"OtherMaterial",
                      [](StaticBatchTest&, auto& b) {
                          b[0]->setSharedMaterial(
