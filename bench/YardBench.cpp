@@ -8,11 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameSetup.h"
-#include "level/LevelBuilder.h"
-#include "level/LevelCatalog.h"
-#include "level/LevelInfo.h"
-#include "level/TrackLayout.h"
+#include "levelfile/TrackLayout.h"
 #include "platform/Engine.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
@@ -20,6 +16,10 @@
 #include "track/Rail.h"
 #include "track/RailBranch.h"
 #include "track/Rails.h"
+#include "yard/GameSetup.h"
+#include "yard/LevelBuilder.h"
+#include "yard/LevelCatalog.h"
+#include "yard/LevelInfo.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "boosters/SupportUndoButton.h"
 
 #include "elements/RailcarBomb.h"
-#include "game/User.h"
 #include "platform/core/Find.h"
 #include "platform/ui/Button.h"
+#include "profile/User.h"
 #include "railcar/Railcar.h"
 #include "track/Rail.h"
 #include "track/RailBranch.h"

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "game/User.h"
 #include "hud/MoneyUI.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
@@ -10,7 +9,8 @@
 #include "platform/math/Math.h"
 #include "platform/render/Camera.h"
 #include "platform/services/Trace.h"
-#include "screens/UICamera.h"
+#include "platform/ui/UICamera.h"
+#include "profile/User.h"
 
 namespace ym {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "game/Game.h"
-#include "game/User.h"
 #include "platform/Engine.h"
 #include "platform/services/Analytics.h"
+#include "profile/User.h"
 
 namespace ym {
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "game/Game.h"
-#include "game/User.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Find.h"
@@ -12,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/math/Math.h"
 #include "platform/particles/ParticleSystem.h"
+#include "profile/User.h"
 #include "railcar/Railcar.h"
 #include "track/RailBranch.h"
 

@@ -14,7 +14,6 @@
 #include "hud/GiftButton.h"
 #include "hud/GiftItem.h"
 #include "hud/RetryButton.h"
-#include "level/LevelInfo.h"
 #include "platform/Engine.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationState.h"
@@ -30,6 +29,7 @@
 #include "screens/UnscaledAnimation.h"
 #include "track/RailBranch.h"
 #include "track/SupportRails.h"
+#include "yard/LevelInfo.h"
 
 namespace ym {
 

@@ -10,19 +10,19 @@
 #include "elements/Switch.h"
 #include "feedback/Tutorial.h"
 #include "game/Game.h"
-#include "game/User.h"
 #include "hud/GiftButton.h"
-#include "level/LevelInfo.h"
 #include "platform/Engine.h"
 #include "platform/core/Find.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Image.h"
+#include "profile/User.h"
 #include "railcar/Locomotive.h"
 #include "railcar/Railcar.h"
 #include "screens/ScreenManager.h"
 #include "track/Rail.h"
 #include "track/RailBranch.h"
 #include "track/SupportRails.h"
+#include "yard/LevelInfo.h"
 
 namespace ym {
 

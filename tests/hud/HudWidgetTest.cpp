@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "game/Game.h"
-#include "game/User.h"
 #include "hud/LevelResultUI.h"
 #include "hud/LevelUI.h"
 #include "hud/MoneyUI.h"
@@ -16,6 +15,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "profile/User.h"
 #include "support/GameFixture.h"
 
 namespace ym {

@@ -10,8 +10,6 @@
 #include <string>
 
 #include "game/Game.h"
-#include "game/GameSetup.h"
-#include "level/LevelInfo.h"
 #include "platform/core/Find.h"
 #include "railcar/Railcar.h"
 #include "runner/Script.h"
@@ -19,6 +17,8 @@
 #include "support/EngineFixture.h"
 #include "track/Rail.h"
 #include "track/RailBranch.h"
+#include "yard/GameSetup.h"
+#include "yard/LevelInfo.h"
 
 namespace ym {
 namespace {

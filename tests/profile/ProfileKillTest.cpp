@@ -24,13 +24,13 @@
 #include <random>
 #include <string>
 
-#include "game/GameSetup.h"
-#include "game/User.h"
-#include "game/UserData.h"
 #include "platform/Engine.h"
 #include "platform/storage/FileKeyValueStore.h"
 #include "profile/FaresLevel.h"
+#include "profile/User.h"
+#include "profile/UserData.h"
 #include "runner/ScriptRunner.h"
+#include "yard/GameSetup.h"
 
 namespace ym {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "game/Game.h"
-#include "level/LevelInfo.h"
 #include "runner/Script.h"
 #include "support/GameFixture.h"
+#include "yard/LevelInfo.h"
 
 namespace ym {
 namespace {

@@ -3,15 +3,15 @@
 #include <sstream>
 
 #include "game/Game.h"
-#include "game/GameSetup.h"
-#include "game/User.h"
-#include "level/LevelCatalog.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/services/Analytics.h"
 #include "platform/storage/MemoryKeyValueStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "profile/User.h"
+#include "yard/GameSetup.h"
+#include "yard/LevelCatalog.h"
 
 namespace ym::test {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/User.h"
 #include "platform/animation/Animation.h"
+#include "profile/User.h"
 #include "railcar/Locomotive.h"
 #include "railcar/Railcar.h"
 #include "support/ElementFixture.h"

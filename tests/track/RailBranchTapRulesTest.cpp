@@ -9,7 +9,7 @@
 #include "boosters/SupportUndoButton.h"
 #include "elements/Barrier.h"
 #include "elements/RailcarLock.h"
-#include "level/TrackLayout.h"
+#include "levelfile/TrackLayout.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Find.h"

@@ -7,11 +7,11 @@
 #include <sstream>
 #include <string>
 
-#include "game/GameSetup.h"
 #include "platform/Engine.h"
 #include "platform/storage/FileKeyValueStore.h"
 #include "runner/Script.h"
 #include "runner/ScriptRunner.h"
+#include "yard/GameSetup.h"
 
 namespace {
 

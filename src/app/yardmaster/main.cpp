@@ -12,11 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/GameSetup.h"
-#include "game/Settings.h"
-#include "game/User.h"
-#include "level/LevelCatalog.h"
-#include "level/LevelParser.h"
+#include "levelfile/LevelParser.h"
 #include "platform/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/sdl/GlesRenderer.h"
@@ -26,8 +22,12 @@
 #include "platform/services/Log.h"
 #include "platform/storage/FileKeyValueStore.h"
 #include "platform/storage/MemoryKeyValueStore.h"
+#include "profile/Settings.h"
+#include "profile/User.h"
 #include "runner/Script.h"
 #include "runner/ScriptPlayer.h"
+#include "yard/GameSetup.h"
+#include "yard/LevelCatalog.h"
 
 namespace {
 

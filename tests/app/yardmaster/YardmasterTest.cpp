@@ -14,9 +14,8 @@
 #include <fstream>
 #include <set>
 
+#include "art/YardArt.h"
 #include "common/ElementColor.h"
-#include "game/GameSetup.h"
-#include "level/YardArt.h"
 #include "platform/Engine.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
@@ -26,6 +25,7 @@
 #include "runner/ScriptRunner.h"
 #include "support/TempFiles.h"
 #include "track/RailBranch.h"
+#include "yard/GameSetup.h"
 
 namespace ym {
 namespace {

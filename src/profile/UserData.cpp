@@ -1,0 +1,57 @@
+#include "profile/UserData.h"
+
+#include <nlohmann/json.hpp>
+
+#include <limits>
+
+namespace ym {
+
+namespace {
+struct Field {
+    const char* name;
+    int32_t UserData::*member;
+};
+constexpr Field kFields[] = {
+    {"level", &UserData::level},
+    {"money", &UserData::money},
+    {"gift_progress", &UserData::gift_progress},
+    {"gift_level", &UserData::gift_level},
+    {"undo", &UserData::undo},
+    {"rail", &UserData::rail},
+    {"swap", &UserData::swap},
+    {"unlock", &UserData::unlock},
+};
+}  // namespace
+
+std::string UserData::ToJson() const {
+    std::string out = "{";
+    for (const Field& f : kFields) {
+        if (out.size() > 1) out += ',';
+        out += '"';
+        out += f.name;
+        out += "\":";
+        out += std::to_string(this->*f.member);
+    }
+    out += '}';
+    return out;
+}
+
+bool UserData::FromJson(const std::string& text, UserData& out) {
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!json.is_object()) return false;
+    UserData read;
+    for (const Field& f : kFields) {
+        auto it = json.find(f.name);
+        if (it == json.end()) continue;
+        if (!it->is_number_integer()) return false;
+        const int64_t v = it->get<int64_t>();
+        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
+        read.*f.member = static_cast<int32_t>(v);
+    }
+    // Levels count from 1: a record below that names no scene and would strand the player.
+    if (read.level < 1) return false;
+    out = read;
+    return true;
+}
+
+}  // namespace ym

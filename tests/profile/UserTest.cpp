@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/storage/MemoryKeyValueStore.h"
+#include "profile/User.h"
+#include "support/EngineFixture.h"
+
+namespace ym {
+namespace {
+
+class UserTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        User::Reset();
+    }
+    void TearDown() override {
+        User::Reset();
+        EngineTest::TearDown();
+    }
+    MemoryKeyValueStore& store() { return static_cast<MemoryKeyValueStore&>(engine->store()); }
+    std::string Stored() { return store().flushed().count("USER") ? store().flushed().at("USER") : ""; }
+};
+
+TEST_F(UserTest, FirstStartWithAnEmptyStoreWritesTheExactRecord) {
+    EXPECT_EQ(User::data().level, 1);
+    EXPECT_EQ(
+        Stored(),
+        R"({"level":1,"money":0,"gift_progress":0,"gift_level":1,"undo":0,"rail":0,"swap":0,"unlock":0})");
+    EXPECT_EQ(store().flushCount(), 1);
+}
+
+TEST_F(UserTest, AStoredRecordIsReadBackAndMissingMembersTakeTheirDefaults) {
+    store().SetString(
+        "USER",
+        R"({"level":12,"money":345,"gift_progress":4,"gift_level":3,"undo":1,"rail":2,"swap":3,"unlock":4})");
+    EXPECT_EQ(User::data(), (UserData{12, 345, 4, 3, 1, 2, 3, 4}));
+    User::Reset();
+    store().SetString("USER", R"({"level":7,"money":20})");
+    EXPECT_EQ(User::data(), (UserData{7, 20, 0, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(store().flushCount(), 0) << "a readable record is not written back";
+}
+
+TEST_F(UserTest, AnUnreadableEntryIsKeptAsideAndAFreshProfileStarts) {
+    const char* cases[] = {"{not json", R"([1,2,3])", R"({"level":"five"})", R"({"level":99999999999})"};
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        User::Reset();
+        engine->log().Clear();
+        store().SetString("USER", text);
+        EXPECT_EQ(User::data(), UserData{});
+        EXPECT_EQ(store().flushed().at(User::kUnreadableKey), text) << "the old text survives the fresh save";
+        EXPECT_EQ(Stored(), UserData{}.ToJson());
+        ASSERT_FALSE(engine->log().lines().empty());
+        EXPECT_EQ(engine->log().lines().back().level, LogSink::Level::Warning);
+    }
+}
+
+TEST_F(UserTest, GiftProgressStopsAtTen) {
+    User::data();
+    const int before = store().flushCount();
+    for (int i = 0; i < 11; ++i) User::IncreaseGiftProcess();
+    EXPECT_EQ(User::data().gift_progress, 10);
+    EXPECT_EQ(store().flushCount() - before, 10);
+}
+
+TEST_F(UserTest, GiftChoiceByLevelAndGiftNumber) {
+    struct Case {
+        int level;
+        int giftLevel;
+        std::set<GiftType> expected;
+    };
+    const Case cases[] = {
+        {5, 2, {GiftType::Money}},
+        {40, 4, {GiftType::Money}},
+        {26, 1, {GiftType::Undo, GiftType::Rail}},
+        {27, 1, {GiftType::Undo, GiftType::Rail, GiftType::Unlock}},
+        {60, 7, {GiftType::Undo, GiftType::Rail, GiftType::Unlock}},
+        {3, -1, {GiftType::Money}},  // a negative count is not odd in the rule's sense
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        User::data().level = c.level;
+        User::data().gift_level = c.giftLevel;
+        std::set<GiftType> seen;
+        for (int i = 0; i < 300; ++i) seen.insert(User::RandomGiftByLevel());
+        EXPECT_EQ(seen, c.expected);
+    }
+}
+
+TEST_F(UserTest, ClaimingMoneyCreditsFiftyAndStartsTheNextGift) {
+    User::data().money = 30;
+    User::data().gift_progress = 10;
+    User::data().gift_level = 2;
+    User::ClaimGift(GiftType::Money);
+    EXPECT_EQ(User::data().money, 80);
+    EXPECT_EQ(User::data().gift_progress, 0);
+    EXPECT_EQ(User::data().gift_level, 3);
+    EXPECT_EQ(Stored(), User::data().ToJson());
+}
+
+TEST_F(UserTest, ClaimingABoosterCreditsThatBooster) {
+    const std::pair<GiftType, int32_t UserData::*> cases[] = {
+        {GiftType::Undo, &UserData::undo},
+        {GiftType::Rail, &UserData::rail},
+        {GiftType::Swap, &UserData::swap},
+        {GiftType::Unlock, &UserData::unlock},
+    };
+    for (auto [gift, field] : cases) {
+        const int before = User::data().*field;
+        User::ClaimGift(gift);
+        EXPECT_EQ(User::data().*field, before + 1);
+    }
+}
+
+TEST_F(UserTest, BuyingTakesOneHundredAndDoesNotSave) {
+    User::data().money = 99;
+    EXPECT_FALSE(User::BuyItem());
+    EXPECT_EQ(User::data().money, 99);
+    User::data().money = 100;
+    User::Save();
+    EXPECT_TRUE(User::BuyItem());
+    EXPECT_EQ(User::data().money, 0);
+    EXPECT_NE(Stored().find("\"money\":100"), std::string::npos) << "the caller saves after granting";
+}
+
+}  // namespace
+}  // namespace ym
