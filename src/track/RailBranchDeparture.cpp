@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "game/Game.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/services/Trace.h"
 #include "railcar/Locomotive.h"
 #include "railcar/Railcar.h"
+#include "track/LevelOutcome.h"
 #include "track/RailBranch.h"
 
 namespace ym {
@@ -41,7 +41,7 @@ Routine RailBranch::TrainRun() {
         if (railcar) railcar->setState(Railcar::State::COMPLETED);
     co_await Seconds(0.5);
 
-    if (Game* game = FindFirst<Game>(); game && game->state == Game::State::Lose) co_return;
+    if (LevelOutcome* level = FindFirst<LevelOutcome>(); level && level->lost()) co_return;
     locomotive = m_Locomotive.get();
     if (!locomotive) co_return;
 
