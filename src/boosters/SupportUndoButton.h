@@ -11,6 +11,7 @@ class SupportUndoButton : public SupportButton {
 public:
     // The count, the badge, and interactable exactly while the move history holds an entry.
     void Refresh() override;
+    bool Shows(UserData::Field field) const override { return field == UserData::Field::undo; }
 
 protected:
     int32_t GetQuantity() override;

@@ -1,11 +1,5 @@
 #include "profile/User.h"
 
-#include "boosters/SupportRailButton.h"
-#include "boosters/SupportSwapButton.h"
-#include "boosters/SupportUndoButton.h"
-#include "boosters/SupportUnlockButton.h"
-#include "hud/GiftButton.h"
-#include "hud/MoneyUI.h"
 #include "platform/Engine.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
@@ -18,6 +12,11 @@ UserData g_Data;
 bool g_Loaded = false;
 bool g_Changed = false;
 }  // namespace
+
+Delegate<UserData::Field>& User::changed() {
+    static Delegate<UserData::Field> delegate;
+    return delegate;
+}
 
 void User::EnsureLoaded() {
     if (g_Loaded) return;
@@ -81,7 +80,7 @@ void User::IncreaseGiftProcess() {
     if (d.gift_progress > 9) return;
     d.gift_progress += 1;
     Save();
-    Refresh<GiftButton>();
+    changed().Invoke(UserData::Field::gift_progress);
 }
 
 GiftType User::RandomGiftByLevel() {
@@ -105,28 +104,29 @@ void User::ClaimGift(GiftType giftType) {
     switch (giftType) {
         case GiftType::Money:
             d.money += 50;
-            Refresh<MoneyUI>();
+            changed().Invoke(UserData::Field::money);
             break;
         case GiftType::Undo:
             d.undo += 1;
-            Refresh<SupportUndoButton>();
+            changed().Invoke(UserData::Field::undo);
             break;
         case GiftType::Rail:
             d.rail += 1;
-            Refresh<SupportRailButton>();
+            changed().Invoke(UserData::Field::rail);
             break;
         case GiftType::Swap:
             d.swap += 1;
-            Refresh<SupportSwapButton>();
+            changed().Invoke(UserData::Field::swap);
             break;
         case GiftType::Unlock:
             d.unlock += 1;
-            Refresh<SupportUnlockButton>();
+            changed().Invoke(UserData::Field::unlock);
             break;
     }
     d.gift_progress = 0;
     d.gift_level += 1;
-    Refresh<GiftButton>();
+    changed().Invoke(UserData::Field::gift_progress);
+    changed().Invoke(UserData::Field::gift_level);
     Save();
 }
 
@@ -134,7 +134,7 @@ bool User::BuyItem() {
     UserData& d = data();
     if (d.money < 100) return false;
     d.money -= 100;
-    Refresh<MoneyUI>();
+    changed().Invoke(UserData::Field::money);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "platform/core/Delegate.h"
 #include "platform/core/Find.h"
 #include "profile/GiftType.h"
 #include "profile/RefreshableUI.h"
@@ -31,6 +32,10 @@ public:
     static void ClaimGift(GiftType giftType);
     // Pays 100 coins for a booster; false (nothing changed) with fewer. Does not save.
     static bool BuyItem();
+
+    // Raised with the field after it changed: by the rules here, and by whoever else changes a field
+    // that widgets show (a coin's fare). The widgets that show the field refresh.
+    static Delegate<UserData::Field>& changed();
 
     // Refreshes every widget of type T in the loaded scenes, in enumeration order.
     template <class T>

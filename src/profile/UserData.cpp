@@ -7,11 +7,11 @@
 namespace ym {
 
 namespace {
-struct Field {
+struct Member {
     const char* name;
     int32_t UserData::*member;
 };
-constexpr Field kFields[] = {
+constexpr Member kFields[] = {
     {"level", &UserData::level},
     {"money", &UserData::money},
     {"gift_progress", &UserData::gift_progress},
@@ -25,7 +25,7 @@ constexpr Field kFields[] = {
 
 std::string UserData::ToJson() const {
     std::string out = "{";
-    for (const Field& f : kFields) {
+    for (const Member& f : kFields) {
         if (out.size() > 1) out += ',';
         out += '"';
         out += f.name;
@@ -40,7 +40,7 @@ bool UserData::FromJson(const std::string& text, UserData& out) {
     const nlohmann::json json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (!json.is_object()) return false;
     UserData read;
-    for (const Field& f : kFields) {
+    for (const Member& f : kFields) {
         auto it = json.find(f.name);
         if (it == json.end()) continue;
         if (!it->is_number_integer()) return false;

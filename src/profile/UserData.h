@@ -8,6 +8,18 @@ namespace ym {
 // The player profile: the only state that outlives a level. Stored as a compact JSON object of
 // these eight fields, in this order.
 struct UserData {
+    // Names one of the fields, for those who show it (the profile tells them when it changes).
+    enum class Field {
+        level = 0,
+        money = 1,
+        gift_progress = 2,
+        gift_level = 3,
+        undo = 4,
+        rail = 5,
+        swap = 6,
+        unlock = 7
+    };
+
     int32_t level = 1;          // the level the player is on (1-based)
     int32_t money = 0;          // coin balance
     int32_t gift_progress = 0;  // fill of the gift, 0 to 10
