@@ -7,10 +7,6 @@
 #include <vector>
 
 #include "art/MeshBuilder.h"
-#include "elements/ColorSymbol.h"
-#include "platform/core/SceneObject.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
 
 namespace ym {
 
@@ -789,21 +785,6 @@ YardArt::YardArt() {
     MeshBuilder cube("Cube");
     cube.Box(Vec3(0.0f), Vec3(1.0f));
     m_Cube = cube.Build();
-}
-
-void YardArt::AddSymbol(SceneObject* parent, ElementColor color, const Vec3& local, float scale,
-                        Railcar* railcar) {
-    SceneObject* o = SceneObject::Create("Symbol", parent);
-    o->setLocalPosition(local);
-    o->setLocalScale(Vec3(scale));
-    o->setLayer(parent->layer());
-    o->AddComponent<MeshFilter>()->setSharedMesh(Get().Symbol(color));
-    auto* renderer = o->AddComponent<MeshRenderer>();
-    renderer->setSharedMaterials({Get().SymbolInk()});
-    renderer->setCastShadows(false);
-    auto* symbol = o->AddComponent<ColorSymbol>();
-    symbol->m_Renderer = renderer;
-    symbol->m_Railcar = railcar;
 }
 
 void YardArt::AddTrack(MeshBuilder& b, const std::vector<Vec3>& points, bool bed) {

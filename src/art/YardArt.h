@@ -11,7 +11,6 @@
 namespace ym {
 
 class MeshBuilder;
-class Railcar;
 class SceneObject;
 
 // The shared look of a yard: low-poly materials and meshes made in code, once per run, and shared by
@@ -92,10 +91,6 @@ public:
     // The flat symbol of a colour (circle, square, triangles, diamond, plus, star, hexagon, ring),
     // lying on the ground plane, about 0.5 across.
     MeshRef Symbol(ElementColor color) const { return m_Symbols[static_cast<std::size_t>(color)]; }
-
-    // Adds the colour's symbol as a child lying flat at `local` (on a railcar, only while it is shown).
-    static void AddSymbol(SceneObject* parent, ElementColor color, const Vec3& local, float scale = 1.0f,
-                          Railcar* railcar = nullptr);
 
     // The model of one rail piece in the rail's local space: a gravel bed, sleepers across the
     // track and two steel rails along each of its paths, painted (for the Painted material). Plain

@@ -31,7 +31,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UICamera.h"
-#include "yard/BoosterPieces.h"
 
 namespace ym {
 
@@ -140,7 +139,7 @@ void BuildGiftButton(SceneObject* canvas) {
 }
 
 template <class T>
-void BuildBooster(SceneObject* canvas, const char* name, const char* icon, float x) {
+T* BuildBooster(SceneObject* canvas, const char* name, const char* icon, float x) {
     using ui::Place;
     const Place place = Place::At({0.5f, 0.0f}, {x, 50.0f}, {132.0f, 132.0f});
     Shadow(canvas, place, "rounded", 8.0f, 30.0f);
@@ -169,14 +168,13 @@ void BuildBooster(SceneObject* canvas, const char* name, const char* icon, float
               ui::kInk)
         ->setBold(true);
     auto* booster = o.AddComponent<T>();
-    if constexpr (std::is_same_v<T, SupportRailButton>)
-        booster->m_SupportRailsTemplates = {BoosterPieces::Piece(1), BoosterPieces::Piece(-1)};
     booster->m_Quantity = count;
     booster->m_BuyUI = &buy->sceneObject();
     auto* pop = o.AddComponent<Animation>();
     pop->setClip(CreditPop());
     pop->setPlayAutomatically(false);
     booster->m_Animation = pop;
+    return booster;
 }
 
 }  // namespace
@@ -433,7 +431,8 @@ Canvas* HudBuilder::Build(const Options& options) {
     if (options.gift) BuildGiftButton(canvasObject);
     if (options.boosters) {
         BuildBooster<SupportUndoButton>(canvasObject, "Undo", "undo", -234.0f);
-        BuildBooster<SupportRailButton>(canvasObject, "Extra Rail", "rail", -78.0f);
+        BuildBooster<SupportRailButton>(canvasObject, "Extra Rail", "rail", -78.0f)->m_SupportRailsTemplates =
+            options.railPieces;
         BuildBooster<SupportSwapButton>(canvasObject, "Swap", "swap", 78.0f);
         BuildBooster<SupportUnlockButton>(canvasObject, "Unlock", "unlock", 234.0f);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/scene/Prefab.h"
 #include "profile/GiftType.h"
 
@@ -14,6 +16,8 @@ public:
     struct Options {
         bool gift = true;
         bool boosters = true;
+        // The extra-rail booster's pieces, for direction 1 and -1: the yard's builders make them.
+        std::vector<PrefabRef> railPieces;
     };
     static Canvas* Build(const Options& options);
 

@@ -7,6 +7,7 @@
 #include "art/YardSounds.h"
 #include "elements/Barrier.h"
 #include "elements/ButtonBarrier.h"
+#include "elements/ColorSymbol.h"
 #include "elements/Firework.h"
 #include "elements/Money.h"
 #include "elements/Passenger.h"
@@ -223,7 +224,7 @@ void ElementBuilder::BuildPassengers(const PassengerData& data, const TrackLayou
         SceneObject* badge = Child("Badge", body, {0.0f, 1.32f, 0.0f});
         badge->setRotation(math::Euler(-38.0f, 0.0f, 0.0f));
         Model(badge, art.Badge(), art.Trim())->setCastShadows(false);
-        YardArt::AddSymbol(badge, data.color, {0.0f, 0.004f, 0.0f}, 0.7f);
+        AddSymbol(badge, data.color, {0.0f, 0.004f, 0.0f}, 0.7f);
         auto* passenger = root->AddComponent<Passenger>();
         passenger->m_Color = data.color;
         passenger->m_Rail = rail;
@@ -254,7 +255,7 @@ Barrier* ElementBuilder::BuildBarrier(const BarrierData& data, const TrackLayout
     SceneObject* arm = Child("Arm", root, {-ElementClips::kBarrierReach, ElementClips::kBarrierPivot, 0.0f});
     Models(arm, art.BarrierArm(), {art.Color(data.color), art.White(), art.Trim()});
 
-    YardArt::AddSymbol(arm, data.color, {1.0f, 0.095f, 0.0f}, 0.8f);
+    AddSymbol(arm, data.color, {1.0f, 0.095f, 0.0f}, 0.8f);
     auto* barrier = root->AddComponent<Barrier>();
     barrier->m_BarrierColor = data.color;
     barrier->m_CrossPoint = root;
@@ -280,7 +281,7 @@ void ElementBuilder::BuildButton(const ButtonData& data, const TrackLayout::Spot
     SceneObject* plate = Child("Plate", root, {0.0f, ElementClips::kButtonUp, 0.0f});
     plate->setLocalScale(wide);
     Model(plate, art.ButtonPlate(), art.Color(data.color))->setCastShadows(false);
-    YardArt::AddSymbol(plate, data.color, {0.0f, 0.034f, 0.0f}, 0.78f);
+    AddSymbol(plate, data.color, {0.0f, 0.034f, 0.0f}, 0.78f);
     auto* button = root->AddComponent<ButtonBarrier>();
     button->m_BarrierColor = data.color;
     Trigger(root, {0.0f, 0.2f, 0.0f}, TriggerSize(sidingEnd));
@@ -321,7 +322,7 @@ void ElementBuilder::BuildCarried(const RailcarData& data, const Vec3& position,
         SceneObject* image = Child("KeyImage", body, Vec3(0.0f, -0.02f, -0.132f) * k);
         MeshRenderer* keyImage = Model(image, art.Keyhole(), art.Trim());
         keyImage->setCastShadows(false);
-        YardArt::AddSymbol(body, *data.lock, Vec3(0.0f, 0.221f, 0.0f) * k, 0.52f * k);
+        AddSymbol(body, *data.lock, Vec3(0.0f, 0.221f, 0.0f) * k, 0.52f * k);
         auto* lock = root->AddComponent<RailcarLock>();
         lock->m_Color = *data.lock;
         lock->m_KeyRenderer = keyImage;
@@ -339,7 +340,7 @@ void ElementBuilder::BuildCarried(const RailcarData& data, const Vec3& position,
         constexpr float k = YardArt::kCarriedScale;
         SceneObject* bow = Child("Bow", model, Vec3(0.0f, YardArt::kKeyBowHeight, -0.025f) * k);
         bow->setLocalEulerAngles({-90.0f, 0.0f, 0.0f});
-        YardArt::AddSymbol(bow, *data.key, Vec3(0.0f), YardArt::kKeyBowRadius * k / 0.32f);
+        AddSymbol(bow, *data.key, Vec3(0.0f), YardArt::kKeyBowRadius * k / 0.32f);
         ElementClips::AddKeyHover(*model->AddComponent<Animation>());
         auto* key = root->AddComponent<RailcarKey>();
         key->m_Color = *data.key;
@@ -433,6 +434,21 @@ void ElementBuilder::BuildFirework(const TrackLayout& layout, SceneObject* paren
     }
     root->AddComponent<Firework>();
     root->SetActive(false);
+}
+
+void ElementBuilder::AddSymbol(SceneObject* parent, ElementColor color, const Vec3& local, float scale,
+                               Railcar* railcar) {
+    SceneObject* o = SceneObject::Create("Symbol", parent);
+    o->setLocalPosition(local);
+    o->setLocalScale(Vec3(scale));
+    o->setLayer(parent->layer());
+    o->AddComponent<MeshFilter>()->setSharedMesh(YardArt::Get().Symbol(color));
+    auto* renderer = o->AddComponent<MeshRenderer>();
+    renderer->setSharedMaterials({YardArt::Get().SymbolInk()});
+    renderer->setCastShadows(false);
+    auto* symbol = o->AddComponent<ColorSymbol>();
+    symbol->m_Renderer = renderer;
+    symbol->m_Railcar = railcar;
 }
 
 }  // namespace ym

@@ -7,6 +7,7 @@ namespace ym {
 
 class Barrier;
 class Rail;
+class Railcar;
 class SceneObject;
 
 // Builds the level elements: passengers, barriers, floor buttons, switches, the locks, keys and bombs
@@ -23,6 +24,9 @@ public:
     // What a railcar carries, placed at its position so that it takes them when it is created.
     static void BuildCarried(const RailcarData& data, const Vec3& position, SceneObject* parent);
     static void BuildFirework(const TrackLayout& layout, SceneObject* parent);
+    // Adds the colour's symbol as a child lying flat at `local` (on a railcar, only while it is shown).
+    static void AddSymbol(SceneObject* parent, ElementColor color, const Vec3& local, float scale = 1.0f,
+                          Railcar* railcar = nullptr);
 };
 
 }  // namespace ym

@@ -27,6 +27,7 @@
 #include "track/RailBranch.h"
 #include "track/RailJoint.h"
 #include "track/Rails.h"
+#include "yard/BoosterPieces.h"
 #include "yard/ElementBuilder.h"
 #include "yard/LevelInfo.h"
 #include "yard/YardCamera.h"
@@ -88,7 +89,7 @@ Railcar* BuildRailcar(const RailcarData& data, const std::string& name, const Ve
     railcar->m_MeshRenderer = renderer;
     railcar->m_ColorState = data.hidden ? Railcar::ColorState::Hidden : Railcar::ColorState::Shown;
     railcar->m_Chains = chains;
-    YardArt::AddSymbol(body, data.color, {0.0f, YardArt::kRoofTop + 0.006f, 0.0f}, 1.3f, railcar);
+    ElementBuilder::AddSymbol(body, data.color, {0.0f, YardArt::kRoofTop + 0.006f, 0.0f}, 1.3f, railcar);
 
     auto* box = root->AddComponent<BoxCollider>();
     // Slimmer than the body: it works the buttons and switches the railcar really rolls over.
@@ -320,7 +321,8 @@ bool LevelBuilder::Build(const LevelData& level, const std::string& source, std:
     }
 
     auto* game = SceneObject::Create("Game")->AddComponent<Game>();
-    game->m_Canvas = HudBuilder::Build({level.gift, level.boosters});
+    game->m_Canvas =
+        HudBuilder::Build({level.gift, level.boosters, {BoosterPieces::Piece(1), BoosterPieces::Piece(-1)}});
     return true;
 }
 
