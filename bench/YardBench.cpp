@@ -54,7 +54,6 @@ void BM_StartMoveSampleYard(benchmark::State& state) {
     Railcar* railcar = Siding("A")->railcars().back().get();
     Rail* target = Siding("D")->rails().front().get();
     for (auto _ : state) benchmark::DoNotOptimize(railcar->StartMove(target, false));
-    RailBranch::ResetStatics();
 }
 BENCHMARK(BM_StartMoveSampleYard);
 
@@ -167,7 +166,6 @@ void BM_FrameEightRailcarsMoving(benchmark::State& state) {
     state.counters["allocs/driving frame"] =
         drivingFrames ? static_cast<double>(drivingAllocations) / static_cast<double>(drivingFrames) : 0.0;
     if (drivingAllocations > 0) state.SkipWithError("railcar motion allocated during a frame");
-    RailBranch::ResetStatics();
 }
 BENCHMARK(BM_FrameEightRailcarsMoving);
 
@@ -185,7 +183,6 @@ void BM_BuildLevelFromFile(benchmark::State& state) {
             break;
         }
     }
-    RailBranch::ResetStatics();
 }
 BENCHMARK(BM_BuildLevelFromFile);
 

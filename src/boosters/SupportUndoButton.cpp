@@ -2,6 +2,7 @@
 
 #include "elements/RailcarBomb.h"
 #include "platform/core/Find.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "profile/User.h"
 #include "railcar/Railcar.h"
@@ -9,6 +10,16 @@
 #include "track/RailBranch.h"
 
 namespace ym {
+
+void SupportUndoButton::OnCreate() {
+    SupportButton::OnCreate();
+    RailBranch::historyChanged().Add<&SupportUndoButton::OnHistoryChanged>(this);
+}
+
+void SupportUndoButton::OnHistoryChanged() {
+    // Like a lookup of the loaded scenes, an inactive button is left as it is.
+    if (sceneObject().activeInHierarchy()) Refresh();
+}
 
 int32_t SupportUndoButton::GetQuantity() {
     return User::data().undo;
@@ -20,11 +31,12 @@ void SupportUndoButton::Buy() {
 
 void SupportUndoButton::Refresh() {
     SupportButton::Refresh();
-    if (Button* button = GetComponent<Button>()) button->setInteractable(!RailBranch::railCarHistory.empty());
+    if (Button* button = GetComponent<Button>())
+        button->setInteractable(!RailBranch::railCarHistory().empty());
 }
 
 void SupportUndoButton::Use() {
-    auto& history = RailBranch::railCarHistory;
+    auto& history = RailBranch::railCarHistory();
     if (history.empty()) return;
     RailBranch::DeselectRailcars();
     const std::vector<Ref<Railcar>> entry = history.back();
@@ -49,16 +61,16 @@ void SupportUndoButton::Use() {
             holder = railcar;
             railcar->onStopMove.Add<&SupportUndoButton::OnRailcarStopMove>(this);
         }
-        RailBranch::lockControl = true;
+        RailBranch::lockControl() = true;
     }
-    if (!holder) RailBranch::lockControl = false;
+    if (!holder) RailBranch::lockControl() = false;
     history.pop_back();
     UpTurn();
     SpendOne(User::data().undo);
 }
 
 void SupportUndoButton::OnRailcarStopMove(Railcar& railcar) {
-    RailBranch::lockControl = false;
+    RailBranch::lockControl() = false;
     railcar.onStopMove.Remove<&SupportUndoButton::OnRailcarStopMove>(this);
 }
 

@@ -18,7 +18,10 @@ protected:
     void Buy() override;
     void Use() override;
 
+    void OnCreate() override;
+
 private:
+    void OnHistoryChanged();
     void OnRailcarStopMove(Railcar& railcar);
     static void UpTurn();
 };

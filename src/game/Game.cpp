@@ -16,16 +16,22 @@
 #include "profile/User.h"
 #include "railcar/Locomotive.h"
 #include "screens/ScreenManager.h"
-#include "track/RailBranch.h"
 
 namespace ym {
 
-int Game::attemptNum = 1;
+namespace {
+struct Attempt {
+    int number = 1;
+};
+}  // namespace
+
+int& Game::attemptNum() {
+    return Engine::Current().Local<Attempt>().number;
+}
 
 void Game::OnCreate() {
     Application::setTargetFrameRate(60);
     LevelAnalytics::Report(LevelAnalytics::kLevelStart);
-    RailBranch::ResetStatics();
 }
 
 std::string Game::GetSceneName(int level) {
@@ -38,7 +44,7 @@ void Game::StartGame() {
 }
 
 void Game::Retry() {
-    attemptNum += 1;
+    attemptNum() += 1;
     LoadLevel(User::data().level);
 }
 
@@ -50,7 +56,7 @@ void Game::Win() {
     if (Trace::enabled())
         Trace::Record("levelEnd", sceneObject().scene() ? sceneObject().scene()->name() : "", "Win");
     LevelAnalytics::Report(LevelAnalytics::kLevelComplete);
-    attemptNum = 1;
+    attemptNum() = 1;
     StartRoutine(CoWin());
     StopAllLocomotives();
     AngryAllPassenger();

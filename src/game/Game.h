@@ -20,8 +20,9 @@ public:
     Ref<Canvas> m_Canvas;
 
     State state = State::Play;
-    // The number of the current try at the profile's level; 1 when the program starts; not saved.
-    static int attemptNum;
+    // The number of the current try at the profile's level; 1 when the program (its engine) starts;
+    // not saved.
+    static int& attemptNum();
 
     void OnCreate() override;
 

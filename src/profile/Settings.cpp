@@ -10,19 +10,23 @@
 namespace ym {
 
 namespace {
-Settings::Values g_Values;
-bool g_Loaded = false;
+// The live settings, one per engine, read from its store on first use.
+struct LiveSettings {
+    Settings::Values values;
+    bool loaded = false;
+};
 
 Settings::Values& Live() {
-    if (!g_Loaded) {
-        g_Loaded = true;
+    auto& live = Engine::Current().Local<LiveSettings>();
+    if (!live.loaded) {
+        live.loaded = true;
         const std::string text = Engine::Current().store().GetString(Settings::kKey, "");
-        if (!text.empty() && !Settings::FromJson(text, g_Values)) {
+        if (!text.empty() && !Settings::FromJson(text, live.values)) {
             Log::Warning("the stored settings could not be read; the defaults are used");
-            g_Values = {};
+            live.values = {};
         }
     }
-    return g_Values;
+    return live.values;
 }
 }  // namespace
 
@@ -72,11 +76,6 @@ void Settings::Save() {
     KeyValueStore& store = Engine::Current().store();
     store.SetString(kKey, ToJson(Live()));
     store.Flush();
-}
-
-void Settings::Reset() {
-    g_Loaded = false;
-    g_Values = {};
 }
 
 }  // namespace ym

@@ -27,8 +27,6 @@ public:
     static void Save();
     // Applies what is stored to the engine (at start-up).
     static void Apply();
-    // Forgets the live settings (a new engine or store).
-    static void Reset();
 
     static std::string ToJson(const Values& v);
     static bool FromJson(const std::string& text, Values& out);

@@ -8,46 +8,53 @@
 namespace ym {
 
 namespace {
-UserData g_Data;
-bool g_Loaded = false;
-bool g_Changed = false;
+// The live profile, one per engine: a new engine brings a new store, from which it is read afresh.
+struct Live {
+    UserData data;
+    bool loaded = false;
+    bool changed = false;  // by a change that no rule saved (see MarkChanged)
+    Delegate<UserData::Field> listeners;
+};
+
+Live& live() {
+    return Engine::Current().Local<Live>();
+}
 }  // namespace
 
 Delegate<UserData::Field>& User::changed() {
-    static Delegate<UserData::Field> delegate;
-    return delegate;
+    return live().listeners;
 }
 
 void User::EnsureLoaded() {
-    if (g_Loaded) return;
-    g_Loaded = true;
+    if (live().loaded) return;
+    live().loaded = true;
     if (!Load()) {
-        g_Data = UserData{};
+        live().data = UserData{};
         Save();
     }
 }
 
 UserData& User::data() {
     EnsureLoaded();
-    return g_Data;
+    return live().data;
 }
 
 void User::Reset() {
-    g_Loaded = false;
-    g_Changed = false;
-    g_Data = UserData{};
+    live().loaded = false;
+    live().changed = false;
+    live().data = UserData{};
 }
 
 void User::MarkChanged() {
-    g_Changed = true;
+    live().changed = true;
 }
 
 bool User::hasUnsavedChanges() {
-    return g_Changed;
+    return live().changed;
 }
 
 bool User::SaveIfChanged() {
-    if (!g_Changed || !g_Loaded) return false;
+    if (!live().changed || !live().loaded) return false;
     Save();
     return true;
 }
@@ -64,14 +71,14 @@ bool User::Load() {
                      std::string(kUnreadableKey) + "\" and a new profile is started");
         return false;
     }
-    g_Data = read;
+    live().data = read;
     return true;
 }
 
 void User::Save() {
-    g_Changed = false;
+    live().changed = false;
     KeyValueStore& store = Engine::Current().store();
-    store.SetString(kKey, g_Data.ToJson());
+    store.SetString(kKey, live().data.ToJson());
     store.Flush();
 }
 

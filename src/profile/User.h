@@ -51,7 +51,8 @@ public:
     static bool SaveIfChanged();
     static bool hasUnsavedChanges();
 
-    // Forgets the live profile, so that the next access loads it again (a new engine or store).
+    // Forgets the live profile, so that the next access reads the store again, as a restart would.
+    // Each engine has a profile of its own already: a new engine needs no reset.
     static void Reset();
 
 private:

@@ -149,15 +149,15 @@ nlohmann::ordered_json SimReport::Build(Engine& engine) {
     report["branches"] = branches;
 
     nlohmann::ordered_json selection = nlohmann::ordered_json::array();
-    for (const Ref<Railcar>& railcar : RailBranch::selectedRailCars) {
+    for (const Ref<Railcar>& railcar : RailBranch::selectedRailCars()) {
         if (!railcar || !railcar->railBranch()) continue;
         const auto& cars = railcar->railBranch()->railcars();
         for (std::size_t i = 0; i < cars.size(); ++i)
             if (cars[i].get() == railcar.get()) selection.push_back({IdOf(listed, railcar->railBranch()), i});
     }
     report["selection"] = selection;
-    report["history"] = RailBranch::railCarHistory.size();
-    report["lockControl"] = RailBranch::lockControl;
+    report["history"] = RailBranch::railCarHistory().size();
+    report["lockControl"] = RailBranch::lockControl();
 
     const Scene& active = engine.scenes().activeScene();
     report["scene"] = active.name();
@@ -167,7 +167,7 @@ nlohmann::ordered_json SimReport::Build(Engine& engine) {
                                                            : "Lose";
     else
         report["game"] = nullptr;
-    report["attempt"] = Game::attemptNum;
+    report["attempt"] = Game::attemptNum();
     const UserData& d = User::data();
     report["profile"] = {{"level", d.level},
                          {"money", d.money},

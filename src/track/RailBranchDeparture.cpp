@@ -34,7 +34,8 @@ Routine RailBranch::TrainRun() {
 
     // A selected run of this branch becomes part of the train: left selected, a tap would send
     // railcars that are already hung on the locomotive.
-    if (std::any_of(selectedRailCars.begin(), selectedRailCars.end(),
+    const auto& selection = selectedRailCars();
+    if (std::any_of(selection.begin(), selection.end(),
                     [this](const Ref<Railcar>& r) { return r && r->railBranch() == this; }))
         DeselectRailcars();
     for (const Ref<Railcar>& railcar : m_Railcars)

@@ -12,7 +12,6 @@
 #include "platform/render/Camera.h"
 #include "profile/ProfileKeeper.h"
 #include "profile/Settings.h"
-#include "profile/User.h"
 #include "railcar/Railcar.h"
 #include "screens/ScreenManager.h"
 #include "screens/ScreenPrefabs.h"
@@ -32,14 +31,11 @@ void GameSetup::Install(Engine& engine) {
     RegisterAnimationEvents();
     // The game runs at 60 frames a second from the start (each level sets it again as it starts).
     engine.time().targetFrameRate = 60;
-    // A new engine brings a new store: the profile is read from it on first use.
-    User::Reset();
     YardPrefabs::Register(engine.resources());
     ScreenPrefabs::Register(engine.resources());
     engine.resources().RegisterPrefab(HudBuilder::kGiftScreenPath, HudBuilder::GiftScreen());
     engine.resources().RegisterPrefab(HudBuilder::kLoadErrorScreenPath, HudBuilder::LoadErrorScreen());
     engine.resources().RegisterPrefab(HudBuilder::kSettingsScreenPath, HudBuilder::SettingsScreen());
-    Settings::Reset();
     Settings::Apply();
     ScreenManager::SetLoadFailedHandler(&LoadErrorScreen::Show);
     SceneObject::Create("Profile")->AddComponent<ProfileKeeper>();

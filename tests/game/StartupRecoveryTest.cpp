@@ -139,7 +139,7 @@ TEST_P(LoadFailureTest, OpensTheErrorScreenOverAnUncoveredViewAndTryAgainRetries
     EXPECT_TRUE(ScreenManager::OpenScreenNames().empty());
     EXPECT_FALSE(ViewCovered());
     EXPECT_EQ(Events(), (std::vector<std::string>{"level_start 2/1"}));
-    EXPECT_EQ(Game::attemptNum, 1) << "a failed load is no attempt";
+    EXPECT_EQ(Game::attemptNum(), 1) << "a failed load is no attempt";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -30,7 +30,6 @@ protected:
     }
     void TearDown() override {
         runner.reset();
-        User::Reset();
         EngineTest::TearDown();
     }
 

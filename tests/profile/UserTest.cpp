@@ -11,14 +11,6 @@ namespace {
 
 class UserTest : public test::EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        User::Reset();
-    }
-    void TearDown() override {
-        User::Reset();
-        EngineTest::TearDown();
-    }
     MemoryKeyValueStore& store() { return static_cast<MemoryKeyValueStore&>(engine->store()); }
     std::string Stored() { return store().flushed().count("USER") ? store().flushed().at("USER") : ""; }
 };

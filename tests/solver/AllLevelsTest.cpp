@@ -196,7 +196,7 @@ TEST_F(ExtraRailLevelTest, TheBoosterPieceRescuesAJamThatHasNoWinWithoutIt) {
     bool usesPiece = false;
     for (const Move& m : rescue.moves) usesPiece = usesPiece || rescueRules->sidingId(m.to) == "X";
     EXPECT_TRUE(usesPiece);
-    const int attempt = Game::attemptNum;
+    const int attempt = Game::attemptNum();
     std::vector<uint8_t> next(rescueState.size());
     Outcome outcome = Outcome::Moved;
     for (const Move& m : rescue.moves) {
@@ -211,7 +211,7 @@ TEST_F(ExtraRailLevelTest, TheBoosterPieceRescuesAJamThatHasNoWinWithoutIt) {
     }
     EXPECT_EQ(outcome, Outcome::Won);
     EXPECT_EQ(GameState(), Game::State::Win);
-    EXPECT_EQ(Game::attemptNum, attempt);
+    EXPECT_EQ(Game::attemptNum(), attempt);
     EXPECT_EQ(FindFirst<Railcar>(true), nullptr);
 }
 

@@ -118,7 +118,7 @@ protected:
             return it == tapAs.end() ? id : it->second;
         };
         std::vector<uint8_t> next(state.size());
-        const int attempt = Game::attemptNum;
+        const int attempt = Game::attemptNum();
         Outcome outcome = Outcome::Moved;
         for (std::size_t i = 0; i < moves.size() && outcome == Outcome::Moved; ++i) {
             const std::string where = name + (name.empty() ? "" : " after ") + "move " +
@@ -132,7 +132,7 @@ protected:
             switch (outcome) {
                 case Outcome::Moved:
                     EXPECT_EQ(GameState(), Game::State::Play) << where;
-                    EXPECT_EQ(Game::attemptNum, attempt) << where << ": the level restarted";
+                    EXPECT_EQ(Game::attemptNum(), attempt) << where << ": the level restarted";
                     ExpectSameYard(rules, state.data(), where);
                     break;
                 case Outcome::Won:

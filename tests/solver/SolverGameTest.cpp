@@ -155,7 +155,7 @@ TEST_F(SolverGameTest, AMoveTheSolverRefusesForABarrierMovesNothingInTheGame) {
     ASSERT_FALSE(rules->IsMove(state.data(), {0, 1}));
     PlayMove(rules->sidingId(0), rules->sidingId(1), false);
     ExpectSameYard(*rules, state.data(), "after the refused move");
-    EXPECT_TRUE(RailBranch::selectedRailCars.empty());
+    EXPECT_TRUE(RailBranch::selectedRailCars().empty());
 }
 
 // Random play on levels with every mechanic: the broadest check that the rules are the game's.

@@ -25,14 +25,12 @@ namespace ym::test {
 void ElementTest::SetUp() {
     EngineTest::SetUp();
     GameSetup::Install(*engine);
-    Game::attemptNum = 1;
     runner = std::make_unique<ScriptRunner>(*engine, ScriptRunner::Options{kFrame});
 }
 
 void ElementTest::TearDown() {
     runner.reset();
     EngineTest::TearDown();
-    User::Reset();
 }
 
 void ElementTest::LoadYard(const std::string& json) {

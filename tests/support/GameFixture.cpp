@@ -17,8 +17,6 @@ namespace ym::test {
 
 void GameTest::SetUp() {
     EngineTest::SetUp();
-    // The attempt counter belongs to the program, not to the engine: every test is a new program.
-    Game::attemptNum = 1;
     GameSetup::Install(*engine);
     runner = std::make_unique<ScriptRunner>(*engine, ScriptRunner::Options{kFrame});
 }
@@ -26,8 +24,6 @@ void GameTest::SetUp() {
 void GameTest::TearDown() {
     runner.reset();
     EngineTest::TearDown();
-    User::Reset();
-    Game::attemptNum = 1;
 }
 
 MemoryKeyValueStore& GameTest::store() const {

@@ -34,12 +34,6 @@ void YardTest::SetUp() {
     EngineTest::SetUp();
     GameSetup::Install(*engine);
     engine->trace().setEnabled(true);
-    RailBranch::ResetStatics();
-}
-
-void YardTest::TearDown() {
-    RailBranch::ResetStatics();
-    EngineTest::TearDown();
 }
 
 bool YardTest::LoadLevel(const std::string& json, std::string* error) {
@@ -140,7 +134,7 @@ RecordingVibrator& YardTest::vibrator() const {
 
 std::vector<Railcar*> YardTest::Selection() {
     std::vector<Railcar*> out;
-    for (const Ref<Railcar>& r : RailBranch::selectedRailCars) out.push_back(r.get());
+    for (const Ref<Railcar>& r : RailBranch::selectedRailCars()) out.push_back(r.get());
     return out;
 }
 

@@ -24,7 +24,6 @@
 #include "runner/Script.h"
 #include "runner/ScriptRunner.h"
 #include "support/TempFiles.h"
-#include "track/RailBranch.h"
 #include "yard/GameSetup.h"
 
 namespace ym {
@@ -148,7 +147,6 @@ TEST(YardmasterScreenshotTest, ShowsTheYardWithTheRailcarsWhereTheScriptLeftThem
         ++checked;
     }
     EXPECT_EQ(checked, 9);
-    RailBranch::ResetStatics();
     std::filesystem::remove(png);
 }
 
