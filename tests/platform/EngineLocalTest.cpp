@@ -23,7 +23,9 @@ std::vector<std::string> g_Log;
 // Reads its engine's counter as it is destroyed with the engine.
 class LastWord : public Component {
 public:
-    void OnDestroy() override { g_Log.push_back("destroyed with " + std::to_string(Engine::Current().Local<Counter>().value)); }
+    void OnDestroy() override {
+        g_Log.push_back("destroyed with " + std::to_string(Engine::Current().Local<Counter>().value));
+    }
 };
 
 struct Noisy {
