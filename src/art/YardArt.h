@@ -4,17 +4,16 @@
 #include <vector>
 
 #include "common/ElementColor.h"
-#include "levelfile/TrackLayout.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
 namespace ym {
 
-class MeshBuilder;
-class SceneObject;
-
 // The shared look of a yard: low-poly materials and meshes made in code, once per run, and shared by
-// every level scene (renderers that need their own colour take their own material instance).
+// every level scene (renderers that need their own colour take their own material instance). The
+// meshes come from the model families (RollingStockModels, PassengerModels, CarriedModels,
+// BarrierModels, MarkerModels, SymbolModels, TrackModels); the track's and the setting's, which
+// depend on the level, from TrackModels and SceneryModels directly.
 //
 // Models stand on the ground plane (y up) and face +z, the way railcars leave their sidings; the
 // camera looks at them from -z, tilted down. Most models are painted with vertex colours over the
@@ -91,19 +90,6 @@ public:
     // The flat symbol of a colour (circle, square, triangles, diamond, plus, star, hexagon, ring),
     // lying on the ground plane, about 0.5 across.
     MeshRef Symbol(ElementColor color) const { return m_Symbols[static_cast<std::size_t>(color)]; }
-
-    // The model of one rail piece in the rail's local space: a gravel bed, sleepers across the
-    // track and two steel rails along each of its paths, painted (for the Painted material). Plain
-    // straight pieces share one mesh; a stub ends in a buffer stop.
-    static MeshRef TrackMesh(const TrackLayout::Rail& rail);
-    // Track along world points (bed, sleepers, rails), appended to a painted mesh.
-    static void AddTrack(MeshBuilder& mesh, const std::vector<Vec3>& path, bool bed = true);
-
-    // What lies around a yard, painted. Standing: trees, bushes and rocks beyond the yard's bounds,
-    // clear of the ground the extra-rail pieces may take below the lead (they cast shadows), as a
-    // mesh per tile of ground. Else one mesh of what lies flat: the tracks the locomotives leave
-    // by, buffer stops at the ends of the lead, tufts of grass and flowers.
-    static std::vector<MeshRef> SettingMeshes(const TrackLayout& layout, bool standing);
 
 private:
     YardArt();

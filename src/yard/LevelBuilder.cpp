@@ -1,5 +1,7 @@
 #include "yard/LevelBuilder.h"
 
+#include "art/SceneryModels.h"
+#include "art/TrackModels.h"
 #include "art/YardArt.h"
 #include "art/YardClips.h"
 #include "art/YardEffects.h"
@@ -177,7 +179,7 @@ Rail* LevelBuilder::BuildRail(const TrackLayout::Rail& layout, SceneObject* pare
     auto* rail = root->AddComponent<Rail>();
 
     SceneObject* model = Child("Model", root);
-    AddModel(model, YardArt::TrackMesh(layout), {art.Painted()});
+    AddModel(model, TrackModels::TrackMesh(layout), {art.Painted()});
     rail->m_RailModel = model;
     if (layout.kind == TrackLayout::Rail::Kind::Siding) {
         SceneObject* empty = Child("Empty", root);
@@ -273,8 +275,8 @@ bool LevelBuilder::Build(const LevelData& level, const std::string& source, std:
     AddModel(ground, art.GroundMesh(), {art.Ground()})->setCastShadows(false);
     SceneObject* setting = SceneObject::Create("Setting");
     setting->setLayer(Layers::kIgnoreRaycast);
-    AddModel(setting, YardArt::SettingMeshes(layout, false).front(), {art.Painted()})->setCastShadows(false);
-    for (const MeshRef& tile : YardArt::SettingMeshes(layout, true)) {
+    AddModel(setting, SceneryModels::Setting(layout, false).front(), {art.Painted()})->setCastShadows(false);
+    for (const MeshRef& tile : SceneryModels::Setting(layout, true)) {
         SceneObject* trees = Child("Trees", setting);
         trees->setLayer(Layers::kIgnoreRaycast);
         AddModel(trees, tile, {art.Painted()});

@@ -1,5 +1,7 @@
 // The yard's models: sound meshes the renderer can draw from the front, railcars whose roof is their
 // colour, and track that follows its rails' paths.
+#include "art/SceneryModels.h"
+#include "art/TrackModels.h"
 #include "art/YardArt.h"
 
 #include <gtest/gtest.h>
@@ -86,9 +88,9 @@ TEST(YardArtTest, EveryModelIsASoundMeshSeenFromTheFront) {
         ExpectSound(*mesh, name);
     }
     const TrackLayout layout = TrackLayout::Build(Parse(kYard));
-    for (const TrackLayout::Rail& rail : layout.rails) ExpectSound(*YardArt::TrackMesh(rail), rail.name);
-    for (const MeshRef& tile : YardArt::SettingMeshes(layout, true)) ExpectSound(*tile, "setting");
-    ExpectSound(*YardArt::SettingMeshes(layout, false).front(), "flat setting");
+    for (const TrackLayout::Rail& rail : layout.rails) ExpectSound(*TrackModels::TrackMesh(rail), rail.name);
+    for (const MeshRef& tile : SceneryModels::Setting(layout, true)) ExpectSound(*tile, "setting");
+    ExpectSound(*SceneryModels::Setting(layout, false).front(), "flat setting");
 }
 
 TEST(YardArtTest, MultiPartModelsKeepEachPartInItsMaterialSlot) {
@@ -154,7 +156,7 @@ TEST(YardArtTest, RailsRunAtTheGaugeBesideEveryPathOfACurvedPiece) {
         for (const Vec3& p : path.points) local.push_back(p - fork->position);
         paths.push_back(local);
     }
-    const MeshRef model = YardArt::TrackMesh(*fork);  // held: the model is the test's own
+    const MeshRef model = TrackModels::TrackMesh(*fork);  // held: the model is the test's own
     const Mesh& mesh = *model;
     // Every vertex at the height of the rails' tops lies on a rail: the gauge away from a path,
     // give or take half a rail's width (and a little where a curve bends the profile).
@@ -179,10 +181,10 @@ TEST(YardArtTest, PlainStraightPiecesShareOneModelAndStubsEndInABufferStop) {
         if (rail.kind == TrackLayout::Rail::Kind::Stub) stubs.push_back(&rail);
     }
     ASSERT_GE(sidingRails.size(), 2u);
-    const MeshRef first = YardArt::TrackMesh(*sidingRails[0]);
-    for (const auto* rail : sidingRails) EXPECT_EQ(YardArt::TrackMesh(*rail), first) << rail->name;
+    const MeshRef first = TrackModels::TrackMesh(*sidingRails[0]);
+    for (const auto* rail : sidingRails) EXPECT_EQ(TrackModels::TrackMesh(*rail), first) << rail->name;
     ASSERT_EQ(stubs.size(), 1u);
-    const MeshRef stub = YardArt::TrackMesh(*stubs[0]);
+    const MeshRef stub = TrackModels::TrackMesh(*stubs[0]);
     EXPECT_NE(stub, first);
     // The buffer stop stands above the rails at the stub's far end.
     float top = 0.0f;
@@ -193,9 +195,9 @@ TEST(YardArtTest, PlainStraightPiecesShareOneModelAndStubsEndInABufferStop) {
 TEST(YardArtTest, TheSettingKeepsClearOfTheYardAndOfTheGroundBelowTheLead) {
     const TrackLayout layout = TrackLayout::Build(Parse(kYard));
     std::vector<Vec3> setting;
-    for (const MeshRef& tile : YardArt::SettingMeshes(layout, true))
+    for (const MeshRef& tile : SceneryModels::Setting(layout, true))
         setting.insert(setting.end(), tile->vertices.begin(), tile->vertices.end());
-    EXPECT_GT(YardArt::SettingMeshes(layout, true).size(), 4u) << "in tiles";
+    EXPECT_GT(SceneryModels::Setting(layout, true).size(), 4u) << "in tiles";
     // Trees and bushes rise above what the track and the buffer stops reach. None stands over the
     // yard's track, over the ground below the lead that the extra-rail pieces may take, or in the
     // way of a locomotive leaving.
