@@ -4,6 +4,7 @@
 
 #include "art/ElementClips.h"
 #include "art/YardArt.h"
+#include "art/YardEffects.h"
 #include "art/YardSounds.h"
 #include "elements/Barrier.h"
 #include "elements/ButtonBarrier.h"
@@ -62,114 +63,6 @@ BoxCollider* Trigger(SceneObject* o, const Vec3& centre, const Vec3& size) {
     return box;
 }
 
-// Quick puffs rising from a point (an angry passenger's steam).
-void Steam(ParticleSystem& p, const Vec4& from, const Vec4& to) {
-    ParticleSystem::Settings s;
-    s.duration = 0.6f;
-    s.looping = false;
-    s.emissionRate = 0.0f;
-    s.bursts = {{0.0f, 7}, {0.15f, 5}, {0.3f, 4}};
-    s.startLifetime = {0.6f, 0.9f};
-    s.startSpeed = {1.2f, 2.2f};
-    s.startSize = {0.2f, 0.34f};
-    s.startColor = ParticleSystem::StartColor::Between(from, to);
-    s.shape = ParticleSystem::Shape::Cone;
-    s.angle = 40.0f;
-    s.radius = 0.12f;
-    s.gravityModifier = -0.15f;
-    s.sizeOverLifetime = ParticleSystem::Curve{{{0.0f, 0.5f}, {0.3f, 1.2f}, {1.0f, 1.9f}}};
-    s.alphaOverLifetime = ParticleSystem::Curve{{{0.0f, 1.0f}, {0.6f, 0.8f}, {1.0f, 0.0f}}};
-    s.maxParticles = 20;
-    p.setSettings(std::move(s));
-}
-
-// The bomb going off: a flash, a ball of fire and a cloud of smoke, each a system of its own.
-void Blast(ParticleSystem& p, int kind) {
-    ParticleSystem::Settings s;
-    s.duration = 1.0f;
-    s.looping = false;
-    s.emissionRate = 0.0f;
-    s.shape = ParticleSystem::Shape::Sphere;
-    switch (kind) {
-        case 0:  // flash
-            s.bursts = {{0.0f, 8}};
-            s.startLifetime = {0.2f, 0.3f};
-            s.startSpeed = {0.5f, 1.5f};
-            s.startSize = {4.0f, 5.5f};
-            s.startColor = ParticleSystem::StartColor::Single({1.0f, 0.97f, 0.82f, 1.0f});
-            s.radius = 0.3f;
-            s.sizeOverLifetime = ParticleSystem::Curve::Linear(0.5f, 1.5f);
-            s.alphaOverLifetime = ParticleSystem::Curve::Linear(1.0f, 0.0f);
-            s.maxParticles = 8;
-            break;
-        case 1:  // fire
-            s.bursts = {{0.0f, 60}, {0.06f, 24}};
-            s.startLifetime = {0.5f, 0.9f};
-            s.startSpeed = {4.0f, 11.0f};
-            s.startSize = {0.9f, 1.6f};
-            s.startColor =
-                ParticleSystem::StartColor::Between({1.0f, 0.9f, 0.35f, 1.0f}, {1.0f, 0.32f, 0.08f, 1.0f});
-            s.radius = 0.5f;
-            s.gravityModifier = -0.1f;
-            s.sizeOverLifetime = ParticleSystem::Curve{{{0.0f, 0.6f}, {0.2f, 1.4f}, {1.0f, 0.5f}}};
-            s.alphaOverLifetime = ParticleSystem::Curve{{{0.0f, 1.0f}, {0.6f, 0.9f}, {1.0f, 0.0f}}};
-            s.maxParticles = 84;
-            break;
-        default:  // smoke
-            s.bursts = {{0.08f, 40}};
-            s.startLifetime = {1.4f, 2.2f};
-            s.startSpeed = {2.0f, 5.5f};
-            s.startSize = {1.1f, 1.9f};
-            s.startColor =
-                ParticleSystem::StartColor::Between({0.2f, 0.2f, 0.23f, 0.85f}, {0.48f, 0.46f, 0.44f, 0.75f});
-            s.shape = ParticleSystem::Shape::Hemisphere;
-            s.radius = 0.8f;
-            s.gravityModifier = -0.12f;
-            s.sizeOverLifetime = ParticleSystem::Curve{{{0.0f, 0.6f}, {1.0f, 2.4f}}};
-            s.alphaOverLifetime = ParticleSystem::Curve{{{0.0f, 0.0f}, {0.1f, 1.0f}, {1.0f, 0.0f}}};
-            s.maxParticles = 40;
-            break;
-    }
-    p.setSettings(std::move(s));
-}
-
-// A trail of golden glints behind a flying coin.
-void Glitter(ParticleSystem& p) {
-    ParticleSystem::Settings s;
-    s.duration = 1.0f;
-    s.looping = true;
-    s.emissionRate = 40.0f;
-    s.startLifetime = {0.3f, 0.5f};
-    s.startSpeed = {0.1f, 0.5f};
-    s.startSize = {0.12f, 0.22f};
-    s.startColor = ParticleSystem::StartColor::Between({1.0f, 0.86f, 0.3f, 1.0f}, {1.0f, 1.0f, 0.8f, 1.0f});
-    s.shape = ParticleSystem::Shape::Sphere;
-    s.radius = 0.2f;
-    s.sizeOverLifetime = ParticleSystem::Curve::Linear(1.0f, 0.2f);
-    s.alphaOverLifetime = ParticleSystem::Curve::Linear(1.0f, 0.0f);
-    s.maxParticles = 24;
-    p.setSettings(std::move(s));
-}
-
-// Sparks spitting from a burning fuse.
-void Sparks(ParticleSystem& p) {
-    ParticleSystem::Settings s;
-    s.duration = 1.0f;
-    s.looping = true;
-    s.emissionRate = 18.0f;
-    s.startLifetime = {0.25f, 0.45f};
-    s.startSpeed = {0.8f, 1.6f};
-    s.startSize = {0.06f, 0.1f};
-    s.startColor = ParticleSystem::StartColor::Between({1.0f, 0.95f, 0.5f, 1.0f}, {1.0f, 0.5f, 0.12f, 1.0f});
-    s.shape = ParticleSystem::Shape::Cone;
-    s.angle = 70.0f;
-    s.radius = 0.03f;
-    s.gravityModifier = 0.6f;
-    s.alphaOverLifetime = ParticleSystem::Curve::Linear(1.0f, 0.0f);
-    s.maxParticles = 16;
-    p.setSettings(std::move(s));
-}
-
 // A placement on the track for buttons and switches: at a siding's end, just outside it on the way
 // in and out; on the lead, at the meeting point itself.
 Vec3 TriggerPlace(const TrackLayout::Spot& spot, bool sidingEnd) {
@@ -216,7 +109,7 @@ void ElementBuilder::BuildPassengers(const PassengerData& data, const TrackLayou
         coin->AddComponent<Money>();
         ElementClips::AddCoinSpin(*coin->AddComponent<Animation>());
         auto* glitter = coin->AddComponent<ParticleSystem>();
-        Glitter(*glitter);
+        YardEffects::Glitter(*glitter);
         glitter->setPlayOnAwake(true);
         coin->SetActive(false);
 
@@ -234,9 +127,9 @@ void ElementBuilder::BuildPassengers(const PassengerData& data, const TrackLayou
             SceneObject* fx = Child("Angry " + std::to_string(e), root, {0.0f, 1.35f, 0.0f});
             auto* puff = fx->AddComponent<ParticleSystem>();
             if (e == 0) {
-                Steam(*puff, {1.0f, 0.28f, 0.2f, 0.95f}, {1.0f, 0.55f, 0.3f, 0.9f});
+                YardEffects::Steam(*puff, {1.0f, 0.28f, 0.2f, 0.95f}, {1.0f, 0.55f, 0.3f, 0.9f});
             } else {
-                Steam(*puff, {0.3f, 0.3f, 0.34f, 0.9f}, {0.5f, 0.5f, 0.55f, 0.8f});
+                YardEffects::Steam(*puff, {0.3f, 0.3f, 0.34f, 0.9f}, {0.5f, 0.5f, 0.55f, 0.8f});
             }
             passenger->m_AngryEffect.emplace_back(puff);
         }
@@ -358,7 +251,7 @@ void ElementBuilder::BuildCarried(const RailcarData& data, const Vec3& position,
         Model(fire, art.BombSpark(), art.Glow())->setCastShadows(false);
         ElementClips::AddFuseClip(*fire->AddComponent<Animation>());
         auto* sparks = fire->AddComponent<ParticleSystem>();
-        Sparks(*sparks);
+        YardEffects::Sparks(*sparks);
         sparks->setPlayOnAwake(true);
         SceneObject* clock = Child("Clock", root, Vec3(x, centre, 0.0f) + Vec3(0.0f, -0.04f, -0.3f) * k);
         clock->setLocalEulerAngles({24.0f, 0.0f, 0.0f});
@@ -375,12 +268,13 @@ void ElementBuilder::BuildCarried(const RailcarData& data, const Vec3& position,
         text->setOutlineWidth(0.08f);
         SceneObject* explosion = Child("Explosion", root, {0.0f, 0.9f, 0.0f});
         auto* blast = explosion->AddComponent<ParticleSystem>();
-        Blast(*blast, 0);
+        YardEffects::Blast(*blast, YardEffects::BlastPart::Flash);
         blast->setPlayOnAwake(true);
-        for (int kind = 1; kind <= 2; ++kind) {
-            auto* part = Child(kind == 1 ? "Fireball" : "Smoke", explosion)->AddComponent<ParticleSystem>();
-            Blast(*part, kind);
-            part->setPlayOnAwake(true);
+        for (const auto part : {YardEffects::BlastPart::Fire, YardEffects::BlastPart::Smoke}) {
+            const char* name = part == YardEffects::BlastPart::Fire ? "Fireball" : "Smoke";
+            auto* system = Child(name, explosion)->AddComponent<ParticleSystem>();
+            YardEffects::Blast(*system, part);
+            system->setPlayOnAwake(true);
         }
         auto* boom = explosion->AddComponent<AudioSource>();
         boom->setClip(YardSounds::Get(YardSounds::kExplosion));
@@ -413,23 +307,7 @@ void ElementBuilder::BuildFirework(const TrackLayout& layout, SceneObject* paren
                                    {centre.x + across * width * 0.34f, 7.0f + static_cast<float>((i * 3) % 4),
                                     centre.z + static_cast<float>((i * 5) % 3) * 1.5f});
         auto* p = burst->AddComponent<ParticleSystem>();
-        ParticleSystem::Settings s;
-        s.duration = 1.6f;
-        s.looping = true;
-        s.emissionRate = 0.0f;
-        s.bursts = {{0.3f * static_cast<float>(i), 70}};
-        s.startLifetime = {0.9f, 1.3f};
-        s.startSpeed = {5.5f, 7.0f};
-        s.startSize = {0.28f, 0.42f};
-        const Vec4 color = ElementColorRgba(shells[i]);
-        s.startColor = ParticleSystem::StartColor::Between(color, glm::mix(color, Vec4(1.0f), 0.7f));
-        s.gravityModifier = 0.3f;
-        s.shape = ParticleSystem::Shape::Sphere;
-        s.radius = 0.15f;
-        s.sizeOverLifetime = ParticleSystem::Curve{{{0.0f, 1.4f}, {0.2f, 1.0f}, {1.0f, 0.35f}}};
-        s.alphaOverLifetime = {{{0.0f, 1.0f}, {0.65f, 0.9f}, {1.0f, 0.0f}}};
-        s.maxParticles = 70;
-        p->setSettings(std::move(s));
+        YardEffects::FireworkShell(*p, shells[i], 0.3f * static_cast<float>(i));
         p->setPlayOnAwake(true);
     }
     root->AddComponent<Firework>();
