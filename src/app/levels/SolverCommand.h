@@ -6,8 +6,8 @@
 
 namespace ym {
 
-// The level tool behind `yardmaster-levels`: validate, solve and measure level files. It lives in
-// the game library so that it runs in-process, from the executable's main and from tests alike.
+// The level tool behind `yardmaster-levels`: validate, solve and measure level files. A library of
+// its own beside the executable's main, so that tests run it in-process too.
 class SolverCommand {
 public:
     static constexpr int kOk = 0;
