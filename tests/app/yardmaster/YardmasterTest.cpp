@@ -104,8 +104,9 @@ TEST(YardmasterScreenshotTest, ShowsTheYardWithTheRailcarsWhereTheScriptLeftThem
     const std::filesystem::path script = test::TempPath("yardmaster-script.json");
     std::ofstream(script) << kScript;
     std::filesystem::remove(png);
+    // The picture is the frame on which the script ends; the frame count only bounds a run that hangs.
     const Result run = RunGame({"--level", "7", "--script", script.string(), "--size", "450x1000", "--frames",
-                                "240", "--screenshot", png.string()});
+                                "600", "--quit-after-script", "--screenshot", png.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     Image image;
     ASSERT_TRUE(LoadPng(png, image)) << "no readable PNG at " << png;
