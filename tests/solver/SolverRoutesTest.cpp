@@ -87,65 +87,66 @@ TEST(SolverRoutesTest, TheSearchFollowsTheRailcarsRules) {
     EXPECT_TRUE(SolverRoutes::FindRoute(layout, b[2], b[2]).empty());
 }
 
-class SolverRoutesGameTest : public test::EngineTest {};
+// By the number of sidings, so that ctest runs the yards side by side.
+class SolverRoutesGameTest : public test::EngineTest, public ::testing::WithParamInterface<int> {};
 
 // The routes against the game: a leading railcar sent from siding to siding throws exactly the
 // switches its route lists. Each switch is off at the start and turns on when it is thrown.
-TEST_F(SolverRoutesGameTest, TheSwitchesOnARouteAreTheOnesTheLeadingRailcarThrows) {
+TEST_P(SolverRoutesGameTest, TheSwitchesOnARouteAreTheOnesTheLeadingRailcarThrows) {
     GameSetup::Install(*engine);
     ScriptRunner runner(*engine, {});
-    const std::filesystem::path file = test::TempPath("SolverRoutes.json");
-    for (int n : {3, 4, 5, 6, 7}) {
-        std::vector<std::string> ids, pieces;
-        for (int i = 0; i < n; ++i) ids.push_back(std::string(1, static_cast<char>('A' + i)));
-        for (int i = 0; i < n; ++i) {
-            if (n % 2 == 0 && i == n / 2) pieces.push_back("centre");
-            pieces.push_back(ids[static_cast<std::size_t>(i)]);
-        }
-        // Every siding's end and every junction of the lead.
-        std::vector<std::string> spots = ids;
-        for (std::size_t i = 0; i + 1 < pieces.size(); ++i) spots.push_back(pieces[i] + "/" + pieces[i + 1]);
-        for (int from = 0; from < n; ++from) {
-            for (int to = 0; to < n; ++to) {
-                if (from == to) continue;
-                SCOPED_TRACE(std::to_string(n) + " sidings, " + ids[static_cast<std::size_t>(from)] + " to " +
-                             ids[static_cast<std::size_t>(to)]);
-                // The switches need a barrier: at the end of a siding the move does not touch.
-                const int aside = from != 0 && to != 0 ? 0 : (from != 1 && to != 1 ? 1 : 2);
-                std::string json = R"({"sidings": [)";
-                for (int i = 0; i < n; ++i)
-                    json += std::string(i ? ", " : "") + R"({"id": ")" + ids[static_cast<std::size_t>(i)] +
-                            R"(", "rails": 2)" + (i == from ? R"(, "railcars": ["blue"])" : "") + "}";
-                json += R"(], "barriers": [{"color": "red", "at": ")" + ids[static_cast<std::size_t>(aside)] +
-                        R"("}], "switches": [)";
-                for (std::size_t k = 0; k < spots.size(); ++k)
-                    json += std::string(k ? ", " : "") + R"({"barrier": "red", "at": ")" + spots[k] + R"("})";
-                json += "]}";
-                std::ofstream(file) << json;
+    const int n = GetParam();
+    const std::filesystem::path file = test::TempPath("SolverRoutes" + std::to_string(n) + ".json");
+    std::vector<std::string> ids, pieces;
+    for (int i = 0; i < n; ++i) ids.push_back(std::string(1, static_cast<char>('A' + i)));
+    for (int i = 0; i < n; ++i) {
+        if (n % 2 == 0 && i == n / 2) pieces.push_back("centre");
+        pieces.push_back(ids[static_cast<std::size_t>(i)]);
+    }
+    // Every siding's end and every junction of the lead.
+    std::vector<std::string> spots = ids;
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) spots.push_back(pieces[i] + "/" + pieces[i + 1]);
+    for (int from = 0; from < n; ++from) {
+        for (int to = 0; to < n; ++to) {
+            if (from == to) continue;
+            SCOPED_TRACE(std::to_string(n) + " sidings, " + ids[static_cast<std::size_t>(from)] + " to " +
+                         ids[static_cast<std::size_t>(to)]);
+            // The switches need a barrier: at the end of a siding the move does not touch.
+            const int aside = from != 0 && to != 0 ? 0 : (from != 1 && to != 1 ? 1 : 2);
+            std::string json = R"({"sidings": [)";
+            for (int i = 0; i < n; ++i)
+                json += std::string(i ? ", " : "") + R"({"id": ")" + ids[static_cast<std::size_t>(i)] +
+                        R"(", "rails": 2)" + (i == from ? R"(, "railcars": ["blue"])" : "") + "}";
+            json += R"(], "barriers": [{"color": "red", "at": ")" + ids[static_cast<std::size_t>(aside)] +
+                    R"("}], "switches": [)";
+            for (std::size_t k = 0; k < spots.size(); ++k)
+                json += std::string(k ? ", " : "") + R"({"barrier": "red", "at": ")" + spots[k] + R"("})";
+            json += "]}";
+            std::ofstream(file) << json;
 
-                const LevelData level = Parse(json);
-                const SolverRoutes routes = Routes(level);
-                std::string error;
-                ASSERT_TRUE(runner.LoadLevel(file.string(), error)) << error;
-                ASSERT_TRUE(runner.RunAction(
-                    {ScriptAction::Kind::Tap, ids[static_cast<std::size_t>(from)], 0.0}, error));
-                ASSERT_TRUE(runner.RunAction(
-                    {ScriptAction::Kind::Tap, ids[static_cast<std::size_t>(to)], 0.0}, error));
-                ASSERT_TRUE(runner.WaitIdle());
-                const std::vector<Switch*> switches = FindAll<Switch>();
-                ASSERT_EQ(switches.size(), spots.size());
-                const auto& controls = routes.Get(from, to).controls;
-                for (std::size_t k = 0; k < spots.size(); ++k) {
-                    const bool listed =
-                        std::find(controls.begin(), controls.end(),
-                                  Control{Kind::Switch, static_cast<int>(k)}) != controls.end();
-                    EXPECT_EQ(switches[k]->state() == Switch::State::ON, listed)
-                        << "the switch at " << spots[k];
-                }
+            const LevelData level = Parse(json);
+            const SolverRoutes routes = Routes(level);
+            std::string error;
+            ASSERT_TRUE(runner.LoadLevel(file.string(), error)) << error;
+            ASSERT_TRUE(
+                runner.RunAction({ScriptAction::Kind::Tap, ids[static_cast<std::size_t>(from)], 0.0}, error));
+            ASSERT_TRUE(
+                runner.RunAction({ScriptAction::Kind::Tap, ids[static_cast<std::size_t>(to)], 0.0}, error));
+            ASSERT_TRUE(runner.WaitIdle());
+            const std::vector<Switch*> switches = FindAll<Switch>();
+            ASSERT_EQ(switches.size(), spots.size());
+            const auto& controls = routes.Get(from, to).controls;
+            for (std::size_t k = 0; k < spots.size(); ++k) {
+                const bool listed = std::find(controls.begin(), controls.end(),
+                                              Control{Kind::Switch, static_cast<int>(k)}) != controls.end();
+                EXPECT_EQ(switches[k]->state() == Switch::State::ON, listed) << "the switch at " << spots[k];
             }
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sidings, SolverRoutesGameTest, ::testing::Range(3, 8),
+                         [](const ::testing::TestParamInfo<int>& p) { return std::to_string(p.param); });
 
 }  // namespace
 }  // namespace ym
