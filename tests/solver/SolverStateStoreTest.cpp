@@ -61,7 +61,9 @@ TEST_P(SolverStateStoreTest, ManyStatesStayWhereTheyWereStoredWhileTheTableGrows
 }
 
 INSTANTIATE_TEST_SUITE_P(StateSizes, SolverStateStoreTest, ::testing::Values(8, 24),
-                         [](const ::testing::TestParamInfo<int>& p) { return std::to_string(p.param) + "Bytes"; });
+                         [](const ::testing::TestParamInfo<int>& p) {
+                             return std::to_string(p.param) + "Bytes";
+                         });
 
 }  // namespace
 }  // namespace ym
