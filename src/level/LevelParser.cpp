@@ -2,13 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <initializer_list>
 #include <set>
-#include <sstream>
 
 #include "level/TrackLayout.h"
 #include "platform/core/Escaped.h"
+#include "platform/storage/TextFile.h"
 
 namespace ym {
 
@@ -340,14 +339,12 @@ std::optional<LevelData> LevelParser::ParseText(const std::string& text, const s
 }
 
 std::optional<LevelData> LevelParser::ParseFile(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.filename().string() + ": cannot be read";
+    const TextFile read = TextFile::Read(file);
+    if (!read.ok()) {
+        error = file.filename().string() + ": " + read.Reason();
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseText(text.str(), file.filename().string(), error);
+    return ParseText(read.text, file.filename().string(), error);
 }
 
 }  // namespace ym

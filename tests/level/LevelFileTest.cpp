@@ -147,7 +147,10 @@ INSTANTIATE_TEST_SUITE_P(Files, BadLevelTest, ::testing::ValuesIn(kBadLevels),
 TEST(LevelParserTest, AFileThatCannotBeReadSaysSo) {
     std::string error;
     EXPECT_FALSE(LevelParser::ParseFile("/nonexistent/Level_99.json", error));
-    EXPECT_EQ(error, "Level_99.json: cannot be read");
+    EXPECT_EQ(error, "Level_99.json: cannot be read (no such file)");
+    // A file without end, read in bounded pieces.
+    EXPECT_FALSE(LevelParser::ParseFile("/dev/zero", error));
+    EXPECT_EQ(error, "zero: too large (over 1 MiB)");
 }
 
 TEST(LevelParserTest, EverySampleLevelReadsAndItsTrackIsSound) {

@@ -106,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentError{"NeitherLevelNorStart", {"--script", "@script"}, "--level"},
         ArgumentError{"BadAction", {"--level", "1", "--script", "@badScript"}, "unknown action \"jump\""},
         ArgumentError{"UnreadableScript", {"--level", "1", "--script", "@missing"}, "cannot be read"},
+        ArgumentError{"ScriptWithoutEnd", {"--level", "1", "--script", "/dev/zero"}, "/dev/zero: too large"},
         ArgumentError{"BadFrameTime", {"--level", "1", "--script", "@script", "--dt", "0.5"}, "--dt"},
         ArgumentError{"FrameTimeTooSmallForTheWaitsToEnd",
                       {"--level", "1", "--script", "@script", "--dt", "1e-7"},

@@ -5,10 +5,8 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -26,6 +24,7 @@
 #include "platform/services/Log.h"
 #include "platform/storage/FileKeyValueStore.h"
 #include "platform/storage/MemoryKeyValueStore.h"
+#include "platform/storage/TextFile.h"
 #include "runner/Script.h"
 #include "runner/ScriptPlayer.h"
 
@@ -213,15 +212,13 @@ ym::ScriptPlayer* StartGame(ym::Engine& engine, const Options& options, const ym
 int Run(const Options& options) {
     std::optional<ym::Script> script;
     if (!options.script.empty()) {
-        std::ifstream in(options.script, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        std::string error;
-        if (!in) {
-            std::fprintf(stderr, "yardmaster: %s: cannot be read\n", options.script.c_str());
+        const ym::TextFile file = ym::TextFile::Read(options.script);
+        if (!file.ok()) {
+            std::fprintf(stderr, "yardmaster: %s: %s\n", options.script.c_str(), file.Reason().c_str());
             return 2;
         }
-        script = ym::ParseScript(text.str(), options.script, error);
+        std::string error;
+        script = ym::ParseScript(file.text, options.script, error);
         if (!script) {
             std::fprintf(stderr, "yardmaster: %s\n", error.c_str());
             return 2;
