@@ -72,8 +72,12 @@ bool User::Load() {
 void User::Save() {
     g_Changed = false;
     KeyValueStore& store = Engine::Current().store();
-    store.SetString(kKey, g_Data.ToJson());
+    const std::string text = g_Data.ToJson();
+    store.SetString(kKey, text);
     store.Flush();
+    // A store whose file could not be read at the start takes that file's profile back once it can:
+    // the game goes on with the player's own profile rather than the fresh one.
+    if (store.GetString(kKey, text) != text) Load();
 }
 
 void User::IncreaseGiftProcess() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -147,6 +148,31 @@ TEST_F(UserTest, AGiftOnTopOfTheLargestStoredValueKeepsTheLargest) {
     expected.gift_progress = 0;
     EXPECT_EQ(User::data(), expected);
     EXPECT_EQ(Stored(), expected.ToJson());
+}
+
+// A store that, at a flush, gets the stored profile back in place of the one just set (as a file
+// store does once a file it could not read at the start can be read).
+class RecoveringStore : public MemoryKeyValueStore {
+public:
+    bool Flush() override {
+        if (recovered.empty()) return MemoryKeyValueStore::Flush();
+        SetString("USER", recovered);
+        recovered.clear();
+        return MemoryKeyValueStore::Flush();
+    }
+    std::string recovered;
+};
+
+TEST_F(UserTest, AProfileTheStoreGetsBackAtASaveIsTheOneTheGamePlaysOn) {
+    auto owned = std::make_unique<RecoveringStore>();
+    RecoveringStore* store = owned.get();
+    engine->SetStore(std::move(owned));
+    User::Reset();
+    EXPECT_EQ(User::data(), UserData{}) << "nothing could be read: a fresh profile";
+    store->recovered = UserData{9, 4200, 3, 5, 1, 2, 0, 1}.ToJson();
+    User::data().money = 10;
+    User::Save();
+    EXPECT_EQ(User::data(), (UserData{9, 4200, 3, 5, 1, 2, 0, 1}));
 }
 
 TEST_F(UserTest, BuyingTakesOneHundredAndDoesNotSave) {
