@@ -32,19 +32,20 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: yardmaster [--level N|FILE] [--script FILE] [--size WxH] [--frames N] [--dt SECONDS]\n"
-    "                  [--screenshot FILE] [--fps] [--help]\n"
-    "  --level N          play level N without touching the saved profile\n"
-    "  --level FILE       play the level file FILE (as level 1) without touching the saved profile\n"
-    "  --script FILE      play a yardmaster-sim script of actions in the window\n"
-    "  --size WxH         window size in screen points (default 450x1000)\n"
-    "  --frames N         quit after N frames\n"
-    "  --dt SECONDS       step every frame by SECONDS of game time instead of the clock's (the same\n"
-    "                     frames then show the same moments, for screenshots)\n"
-    "  --screenshot FILE  write the last frame shown to FILE as a PNG\n"
-    "  --fps              show the frames per second\n"
+    "                  [--screenshot FILE] [--quit-after-script] [--fps] [--help]\n"
+    "  --level N            play level N without touching the saved profile\n"
+    "  --level FILE         play the level file FILE (as level 1) without touching the saved profile\n"
+    "  --script FILE        play a yardmaster-sim script of actions in the window\n"
+    "  --size WxH           window size in screen points (default 450x1000)\n"
+    "  --frames N           quit after N frames\n"
+    "  --dt SECONDS         step every frame by SECONDS of game time instead of the clock's (the same\n"
+    "                       frames then show the same moments, for screenshots)\n"
+    "  --screenshot FILE    write the last frame shown to FILE as a PNG\n"
     "  --quit-after-script  quit on the frame the script has played to its end (with --screenshot,\n"
-    "                     that frame is the picture)\n"
-    "  --help             show this help and quit\n";
+    "                       that frame is the picture)\n"
+    "  --fps                show the frames per second\n"
+    "  --help               show this help and quit\n"
+    "Close the window to quit; Escape closes the top screen.\n";
 
 struct Options {
     int width = 450;
