@@ -72,8 +72,12 @@ bool User::Load() {
 void User::Save() {
     g_Changed = false;
     KeyValueStore& store = Engine::Current().store();
-    store.SetString(kKey, g_Data.ToJson());
+    const std::string text = g_Data.ToJson();
+    store.SetString(kKey, text);
     store.Flush();
+    // A store whose file could not be read at the start takes that file's profile back once it can:
+    // the game goes on with the player's own profile rather than the fresh one.
+    if (store.GetString(kKey, text) != text) Load();
 }
 
 void User::IncreaseGiftProcess() {
@@ -104,28 +108,28 @@ void User::ClaimGift(GiftType giftType) {
     UserData& d = data();
     switch (giftType) {
         case GiftType::Money:
-            d.money += 50;
+            UserData::AddCapped(d.money, 50);
             Refresh<MoneyUI>();
             break;
         case GiftType::Undo:
-            d.undo += 1;
+            UserData::AddCapped(d.undo, 1);
             Refresh<SupportUndoButton>();
             break;
         case GiftType::Rail:
-            d.rail += 1;
+            UserData::AddCapped(d.rail, 1);
             Refresh<SupportRailButton>();
             break;
         case GiftType::Swap:
-            d.swap += 1;
+            UserData::AddCapped(d.swap, 1);
             Refresh<SupportSwapButton>();
             break;
         case GiftType::Unlock:
-            d.unlock += 1;
+            UserData::AddCapped(d.unlock, 1);
             Refresh<SupportUnlockButton>();
             break;
     }
     d.gift_progress = 0;
-    d.gift_level += 1;
+    UserData::AddCapped(d.gift_level, 1);
     Refresh<GiftButton>();
     Save();
 }
