@@ -78,8 +78,12 @@ bool User::Load() {
 void User::Save() {
     live().changed = false;
     KeyValueStore& store = Engine::Current().store();
-    store.SetString(kKey, live().data.ToJson());
+    const std::string text = live().data.ToJson();
+    store.SetString(kKey, text);
     store.Flush();
+    // A store whose file could not be read at the start takes that file's profile back once it can:
+    // the game goes on with the player's own profile rather than the fresh one.
+    if (store.GetString(kKey, text) != text) Load();
 }
 
 void User::IncreaseGiftProcess() {
@@ -110,28 +114,28 @@ void User::ClaimGift(GiftType giftType) {
     UserData& d = data();
     switch (giftType) {
         case GiftType::Money:
-            d.money += 50;
+            UserData::AddCapped(d.money, 50);
             changed().Invoke(UserData::Field::money);
             break;
         case GiftType::Undo:
-            d.undo += 1;
+            UserData::AddCapped(d.undo, 1);
             changed().Invoke(UserData::Field::undo);
             break;
         case GiftType::Rail:
-            d.rail += 1;
+            UserData::AddCapped(d.rail, 1);
             changed().Invoke(UserData::Field::rail);
             break;
         case GiftType::Swap:
-            d.swap += 1;
+            UserData::AddCapped(d.swap, 1);
             changed().Invoke(UserData::Field::swap);
             break;
         case GiftType::Unlock:
-            d.unlock += 1;
+            UserData::AddCapped(d.unlock, 1);
             changed().Invoke(UserData::Field::unlock);
             break;
     }
     d.gift_progress = 0;
-    d.gift_level += 1;
+    UserData::AddCapped(d.gift_level, 1);
     changed().Invoke(UserData::Field::gift_progress);
     changed().Invoke(UserData::Field::gift_level);
     Save();

@@ -125,6 +125,15 @@ const BadLevel kBadLevels[] = {
     {"TutorialSameSiding",
      R"({"sidings": [{"id": "A", "rails": 1}, {"id": "B", "rails": 1}], "tutorial": [{"from": "B", "to": "B"}]})",
      "bad.json: tutorial[0]: from and to are the same siding"},
+    // Echoed input is escaped, so that the error stays one line.
+    {"UnknownKeyWithALineBreak", R"({"sidings": [{"id": "A", "rails": 1, "ca\nrs\r": []}]})",
+     R"(bad.json: sidings[0].ca\nrs\r: unknown key)"},
+    {"ColourWithControlCharacters",
+     R"({"sidings": [{"id": "A", "rails": 2, "railcars": ["re\nd\"\\\u001b"]}]})",
+     R"(bad.json: sidings[0].railcars[0]: unknown colour "re\nd\"\\\u001b")"},
+    {"PlaceWithALineBreak",
+     R"({"sidings": [{"id": "A", "rails": 1}], "barriers": [{"color": "red", "at": "A\nB"}]})",
+     R"(bad.json: barriers[0].at: no such place on the track: "A\nB" (a siding id, or two neighbouring pieces of the lead such as "A/B"))"},
     {"TutorialUnknownKey",
      R"({"sidings": [{"id": "A", "rails": 1}, {"id": "B", "rails": 1}], "tutorial": [{"from": "A", "to": "B", "hand": 1}]})",
      "bad.json: tutorial[0].hand: unknown key"},
@@ -138,7 +147,10 @@ INSTANTIATE_TEST_SUITE_P(Files, BadLevelTest, ::testing::ValuesIn(kBadLevels),
 TEST(LevelParserTest, AFileThatCannotBeReadSaysSo) {
     std::string error;
     EXPECT_FALSE(LevelParser::ParseFile("/nonexistent/Level_99.json", error));
-    EXPECT_EQ(error, "Level_99.json: cannot be read");
+    EXPECT_EQ(error, "Level_99.json: cannot be read (no such file)");
+    // A file without end, read in bounded pieces.
+    EXPECT_FALSE(LevelParser::ParseFile("/dev/zero", error));
+    EXPECT_EQ(error, "zero: too large (over 1 MiB)");
 }
 
 TEST(LevelParserTest, EverySampleLevelReadsAndItsTrackIsSound) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <memory>
 #include <set>
+#include <string>
 
 #include "platform/storage/MemoryKeyValueStore.h"
 #include "profile/User.h"
@@ -104,6 +107,64 @@ TEST_F(UserTest, ClaimingABoosterCreditsThatBooster) {
         User::ClaimGift(gift);
         EXPECT_EQ(User::data().*field, before + 1);
     }
+}
+
+TEST(UserDataTest, AGainStopsAtTheLargestValueInsteadOfWrappingRound) {
+    constexpr int32_t top = std::numeric_limits<int32_t>::max();
+    constexpr int32_t bottom = std::numeric_limits<int32_t>::min();
+    struct Case {
+        int32_t field, gain, expected;
+    };
+    const Case cases[] = {{0, 1, 1},           {top - 1, 1, top},         {top, 1, top},
+                          {top - 10, 50, top}, {bottom, 50, bottom + 50}, {-3, 1, -2},
+                          {top, 0, top}};
+    for (const Case& c : cases) {
+        int32_t field = c.field;
+        UserData::AddCapped(field, c.gain);
+        EXPECT_EQ(field, c.expected) << c.field << " + " << c.gain;
+    }
+}
+
+// A stored profile may hold any 32-bit value: it is kept as it is, and a gift on top of the largest
+// leaves the largest, saved as such, not a negative count.
+TEST_F(UserTest, AGiftOnTopOfTheLargestStoredValueKeepsTheLargest) {
+    const std::string top = std::to_string(std::numeric_limits<int32_t>::max());
+    store().SetString("USER", "{\"level\":3,\"money\":" + top +
+                                  ",\"gift_progress\":10,\"gift_level\":" + top + ",\"undo\":" + top +
+                                  ",\"rail\":" + top + ",\"swap\":" + top + ",\"unlock\":" + top + "}");
+    const UserData stored = User::data();
+    EXPECT_EQ(stored.money, std::numeric_limits<int32_t>::max());
+    for (GiftType gift : {GiftType::Money, GiftType::Undo, GiftType::Rail, GiftType::Swap, GiftType::Unlock})
+        User::ClaimGift(gift);
+    UserData expected = stored;
+    expected.gift_progress = 0;
+    EXPECT_EQ(User::data(), expected);
+    EXPECT_EQ(Stored(), expected.ToJson());
+}
+
+// A store that, at a flush, gets the stored profile back in place of the one just set (as a file
+// store does once a file it could not read at the start can be read).
+class RecoveringStore : public MemoryKeyValueStore {
+public:
+    bool Flush() override {
+        if (recovered.empty()) return MemoryKeyValueStore::Flush();
+        SetString("USER", recovered);
+        recovered.clear();
+        return MemoryKeyValueStore::Flush();
+    }
+    std::string recovered;
+};
+
+TEST_F(UserTest, AProfileTheStoreGetsBackAtASaveIsTheOneTheGamePlaysOn) {
+    auto owned = std::make_unique<RecoveringStore>();
+    RecoveringStore* store = owned.get();
+    engine->SetStore(std::move(owned));
+    User::Reset();
+    EXPECT_EQ(User::data(), UserData{}) << "nothing could be read: a fresh profile";
+    store->recovered = UserData{9, 4200, 3, 5, 1, 2, 0, 1}.ToJson();
+    User::data().money = 10;
+    User::Save();
+    EXPECT_EQ(User::data(), (UserData{9, 4200, 3, 5, 1, 2, 0, 1}));
 }
 
 TEST_F(UserTest, BuyingTakesOneHundredAndDoesNotSave) {

@@ -113,7 +113,7 @@ TEST(LevelsToolTest, ValidatePrintsOneLinePerFileAndExitsWithTwoWhenOneIsBad) {
     EXPECT_EQ(errors[0], "LevelsTool_BadColour.json: sidings[0].railcars[0]: unknown colour \"purpel\"");
     EXPECT_NE(errors[1].find("barriers[0].at: no such place on the track: \"B/A\""), std::string::npos)
         << errors[1];
-    EXPECT_EQ(errors[2], "LevelsTool_Missing.json: cannot be read");
+    EXPECT_EQ(errors[2], "LevelsTool_Missing.json: cannot be read (no such file)");
 }
 
 TEST(LevelsToolTest, SolvePrintsAScriptTheRunnerPlaysToAWin) {

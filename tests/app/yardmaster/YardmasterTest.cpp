@@ -191,6 +191,37 @@ TEST(YardmasterTest, HelpPrintsTheUsageAndExitsZero) {
     EXPECT_EQ(run.output.rfind("usage: yardmaster", 0), 0u) << run.output;
 }
 
+// Every option in the summary at the top and on a line of its own, the descriptions in one column.
+TEST(YardmasterTest, HelpListsEveryOptionAndAlignsTheirDescriptions) {
+    const Result run = RunGame({"--help"});
+    ASSERT_EQ(run.exitCode, 0);
+    std::vector<std::string> lines;
+    std::istringstream in(run.output);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 3u);
+    const std::string summary = lines[0] + lines[1];
+    std::size_t column = 0;
+    std::vector<std::string> described;
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.rfind("  --", 0) == 0) {
+            const std::size_t gap = line.find("  ", 2);
+            ASSERT_NE(gap, std::string::npos) << line;
+            const std::size_t at = line.find_first_not_of(' ', gap);
+            if (column == 0) column = at;
+            EXPECT_EQ(at, column) << line;
+            described.push_back(line.substr(2, line.find(' ', 2) - 2));
+        } else if (line.rfind("   ", 0) == 0) {
+            EXPECT_EQ(line.find_first_not_of(' '), column) << line;
+        }
+    }
+    for (const char* option : {"--level", "--script", "--size", "--frames", "--dt", "--screenshot",
+                               "--quit-after-script", "--fps", "--help"}) {
+        EXPECT_NE(summary.find(std::string("[") + option), std::string::npos) << option;
+        EXPECT_NE(std::find(described.begin(), described.end(), option), described.end()) << option;
+    }
+}
+
 TEST(YardmasterTest, WithoutADisplayItSaysSoAndHowToRunIt) {
     // No X11, no Wayland, and no offscreen driver asked for: SDL would fall back to an invisible
     // window, which the game refuses.
