@@ -8,11 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameSetup.h"
-#include "level/LevelBuilder.h"
-#include "level/LevelCatalog.h"
-#include "level/LevelInfo.h"
-#include "level/TrackLayout.h"
+#include "levelfile/TrackLayout.h"
 #include "platform/Engine.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
@@ -20,6 +16,10 @@
 #include "track/Rail.h"
 #include "track/RailBranch.h"
 #include "track/Rails.h"
+#include "yard/GameSetup.h"
+#include "yard/LevelBuilder.h"
+#include "yard/LevelCatalog.h"
+#include "yard/LevelInfo.h"
 
 namespace {
 
@@ -82,7 +82,6 @@ void BM_StartMoveSampleYard(benchmark::State& state) {
     const uint64_t before = bench::AllocationCount();
     for (auto _ : state) benchmark::DoNotOptimize(railcar->StartMove(target, false));
     ReportMoveStartAllocations(state, before);
-    RailBranch::ResetStatics();
 }
 BENCHMARK(BM_StartMoveSampleYard);
 
@@ -200,7 +199,6 @@ void BM_FrameEightRailcarsMoving(benchmark::State& state) {
     state.counters["allocs/driving frame"] =
         drivingFrames ? static_cast<double>(drivingAllocations) / static_cast<double>(drivingFrames) : 0.0;
     if (drivingAllocations > 0) state.SkipWithError("railcar motion allocated during a frame");
-    RailBranch::ResetStatics();
 }
 BENCHMARK(BM_FrameEightRailcarsMoving);
 
@@ -218,7 +216,6 @@ void BM_BuildLevelFromFile(benchmark::State& state) {
             break;
         }
     }
-    RailBranch::ResetStatics();
 }
 BENCHMARK(BM_BuildLevelFromFile);
 

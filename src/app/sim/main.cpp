@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "game/GameSetup.h"
 #include "platform/Engine.h"
 #include "platform/storage/FileKeyValueStore.h"
-#include "platform/storage/TextFile.h"
+#include "platform/text/TextFile.h"
 #include "runner/Script.h"
 #include "runner/ScriptRunner.h"
+#include "yard/GameSetup.h"
 
 namespace {
 

@@ -10,11 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/GameSetup.h"
-#include "game/Settings.h"
-#include "game/User.h"
-#include "level/LevelCatalog.h"
-#include "level/LevelParser.h"
+#include "levelfile/LevelParser.h"
 #include "platform/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/sdl/GlesRenderer.h"
@@ -24,9 +20,13 @@
 #include "platform/services/Log.h"
 #include "platform/storage/FileKeyValueStore.h"
 #include "platform/storage/MemoryKeyValueStore.h"
-#include "platform/storage/TextFile.h"
+#include "platform/text/TextFile.h"
+#include "profile/Settings.h"
+#include "profile/User.h"
 #include "runner/Script.h"
 #include "runner/ScriptPlayer.h"
+#include "yard/GameSetup.h"
+#include "yard/LevelCatalog.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Escaped.h"
 #include "platform/services/Log.h"
-#include "platform/storage/TextFile.h"
+#include "platform/text/Escaped.h"
+#include "platform/text/TextFile.h"
 
 namespace ym {
 

@@ -14,9 +14,8 @@
 #include <fstream>
 #include <set>
 
+#include "art/YardArt.h"
 #include "common/ElementColor.h"
-#include "game/GameSetup.h"
-#include "level/YardArt.h"
 #include "platform/Engine.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
@@ -25,7 +24,7 @@
 #include "runner/Script.h"
 #include "runner/ScriptRunner.h"
 #include "support/TempFiles.h"
-#include "track/RailBranch.h"
+#include "yard/GameSetup.h"
 
 namespace ym {
 namespace {
@@ -105,8 +104,9 @@ TEST(YardmasterScreenshotTest, ShowsTheYardWithTheRailcarsWhereTheScriptLeftThem
     const std::filesystem::path script = test::TempPath("yardmaster-script.json");
     std::ofstream(script) << kScript;
     std::filesystem::remove(png);
+    // The picture is the frame on which the script ends; the frame count only bounds a run that hangs.
     const Result run = RunGame({"--level", "7", "--script", script.string(), "--size", "450x1000", "--frames",
-                                "240", "--screenshot", png.string()});
+                                "600", "--quit-after-script", "--screenshot", png.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     Image image;
     ASSERT_TRUE(LoadPng(png, image)) << "no readable PNG at " << png;
@@ -148,7 +148,6 @@ TEST(YardmasterScreenshotTest, ShowsTheYardWithTheRailcarsWhereTheScriptLeftThem
         ++checked;
     }
     EXPECT_EQ(checked, 9);
-    RailBranch::ResetStatics();
     std::filesystem::remove(png);
 }
 

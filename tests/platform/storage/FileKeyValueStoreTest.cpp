@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/storage/TextFile.h"
+#include "platform/text/TextFile.h"
 #include "support/EngineFixture.h"
 
 namespace ym {
