@@ -60,8 +60,13 @@ public:
     Engine* attached() const { return m_Engine; }
 
     // Runs the attached engine's frames until the window closes (or `maxFrames` frames when above
-    // 0). Returns the number of frames run.
+    // 0). Returns the number of frames run. In the browser the page runs the frames from its own
+    // loop, which the tab never waits on: this hands RunFrame to it and does not return.
     int64_t Run(int64_t maxFrames = 0);
+    // One turn of the loop Run starts: reads the window's events, then steps, draws and shows one
+    // frame of the engine (none in the background). False once the run has ended (the window
+    // closed, a quit was asked for, the run's frames are done), after the last moment to save.
+    bool RunFrame();
     // Ends the loop after the current frame.
     void RequestQuit() { m_QuitRequested = true; }
     bool quitRequested() const { return m_QuitRequested; }
@@ -107,7 +112,9 @@ private:
     // Raises the engine's pausing, once for the state of one frame.
     void RaisePausing(Engine& engine);
     void PumpEvents(Engine& engine);
+    void WaitInBackground(Engine& engine);
     void WaitForTargetFrameRate(Engine& engine, uint64_t frameStart);
+    void EndRun();
 
     SDL_Window* m_Window = nullptr;
     void* m_Context = nullptr;  // SDL_GLContext
@@ -129,6 +136,12 @@ private:
     bool m_CaptureFrames = false;
     bool m_QuitRequested = false;
     float m_FixedTimeStep = 0.0f;
+    // The run under way: its frame limit (0: none), the frames it has run, when its last frame
+    // started, and whether it has ended.
+    int64_t m_MaxFrames = 0;
+    int64_t m_FramesRun = 0;
+    uint64_t m_FrameStart = 0;
+    bool m_RunEnded = true;
 };
 
 }  // namespace ym
