@@ -29,6 +29,11 @@
 #include "runner/Script.h"
 #include "runner/ScriptPlayer.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/sdl/BrowserPage.h"
+#include "runner/StatusPublisher.h"
+#endif
+
 namespace {
 
 constexpr const char* kUsage =
@@ -160,7 +165,12 @@ std::unique_ptr<ym::KeyValueStore> MakeStore(const Options& options) {
     const std::filesystem::path folder = ym::SdlPaths::UserDataFolder();
     std::unique_ptr<ym::KeyValueStore> saved;
     if (!folder.empty()) {
+#ifdef __EMSCRIPTEN__
+        // The page's files live in memory: this store keeps them in the browser's storage too.
+        saved = ym::BrowserPage::PersistentStore(folder / "profile.json");
+#else
         saved = std::make_unique<ym::FileKeyValueStore>(folder / "profile.json");
+#endif
     } else {
         ym::Log::Warning("no folder for the player's data: progress is kept for this run only");
         saved = std::make_unique<ym::MemoryKeyValueStore>();
@@ -190,6 +200,15 @@ private:
     ym::SdlHost& m_Host;
 };
 
+// What a run of the game holds, made in this order and undone in the reverse: the host closes
+// before the engine goes, and the renderer frees its GL objects while the host's context exists.
+struct Session {
+    ym::Engine engine;
+    ym::SdlHost host;
+    ym::GlesRenderer renderer;
+    ScriptEndWatch watch{renderer, host};
+};
+
 // The game starts in its start-up scene, whose Main loads the profile's level.
 ym::ScriptPlayer* StartGame(ym::Engine& engine, const Options& options, const ym::Script* script) {
     engine.SetStore(MakeStore(options));
@@ -201,6 +220,11 @@ ym::ScriptPlayer* StartGame(ym::Engine& engine, const Options& options, const ym
     if (!options.levelFile.empty())
         ym::LevelCatalog::RegisterFile(engine.scenes(), "Level_1", options.levelFile);
     if (options.level > 0) ym::User::data().level = static_cast<int32_t>(options.level);
+#ifdef __EMSCRIPTEN__
+    // The page shows what the game shows; its tests wait on it and aim their taps by it.
+    ym::SceneObject::Create("Page status")->AddComponent<ym::StatusPublisher>()->m_Publish =
+        &ym::BrowserPage::SetStatus;
+#endif
     ym::ScriptPlayer* player = nullptr;
     if (script) {
         player = ym::SceneObject::Create("Script")->AddComponent<ym::ScriptPlayer>();
@@ -235,8 +259,11 @@ int Run(const Options& options) {
             return 2;
         }
     }
-    ym::Engine engine;
-    ym::SdlHost host;
+    auto session = std::make_unique<Session>();
+    ym::Engine& engine = session->engine;
+    ym::SdlHost& host = session->host;
+    ym::GlesRenderer& renderer = session->renderer;
+    ScriptEndWatch& watch = session->watch;
     ym::SdlHost::Options window;
     window.width = options.width;
     window.height = options.height;
@@ -255,7 +282,6 @@ int Run(const Options& options) {
             return 1;
     }
 
-    ym::GlesRenderer renderer;
     if (!renderer.Initialise()) return 1;  // the renderer has logged why
     // A phone may hand the game a new GL context: the renderer's objects are made again in it.
     host.setContextResetHandler([&renderer, &host] {
@@ -264,7 +290,6 @@ int Run(const Options& options) {
         ym::Log::Error("yardmaster: the renderer cannot start again in the new GL context");
         host.RequestQuit();
     });
-    ScriptEndWatch watch(renderer, host);
     if (options.quitAfterScript) {
         engine.SetRenderer(&watch);
     } else {
@@ -279,6 +304,11 @@ int Run(const Options& options) {
     watch.m_Player = StartGame(engine, options, script ? &*script : nullptr);
 
     host.Run(options.frames);
+    if (ym::SdlHost::kPageRunsFrames) {
+        // The page runs the frames from here on, for as long as it is open: the session stays.
+        session.release();
+        return 0;
+    }
 
     engine.SetRenderer(nullptr);
     host.setContextResetHandler(nullptr);

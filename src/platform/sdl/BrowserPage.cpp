@@ -17,7 +17,7 @@
 // The page's half lives in BrowserPage.js; these reach it.
 EM_JS(void, ym_js_save_data_folder, (), { ymPage.saveDataFolder(); });
 EM_JS(void, ym_js_vibrate, (int milliseconds), { ymPage.vibrate(milliseconds); });
-EM_JS(void, ym_js_set_status, (const char* json), { ymPage.setStatus(UTF8ToString(json)); });
+EM_JS(void, ym_js_set_status, (const char* json), { ymPage.showStatus(UTF8ToString(json)); });
 EM_JS(void, ym_js_watch_lifecycle, (), { ymPage.watchLifecycle(); });
 
 namespace ym {
@@ -66,8 +66,10 @@ private:
 
 void BrowserPage::RunFrames(SdlHost& host) {
     // 0: at the display's rate, through requestAnimationFrame, which also stops while the tab is
-    // hidden. The last 1 leaves the caller's stack as it is.
-    emscripten_set_main_loop_arg(&Step, &host, 0, 1);
+    // hidden. The last 0: this returns, rather than unwinding the caller's stack by a JavaScript
+    // exception, which would run the destructors of what is on it (WebAssembly's exception
+    // handling cleans up for any exception).
+    emscripten_set_main_loop_arg(&Step, &host, 0, 0);
 }
 
 void BrowserPage::Attach(Engine& engine) {

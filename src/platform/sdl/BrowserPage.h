@@ -20,8 +20,8 @@ class SdlHost;
 // Only the browser build has it.
 class BrowserPage {
 public:
-    // Hands the host's frames to the page's loop (one per display frame) and does not return:
-    // the program lives on in that loop, with everything on the caller's stack.
+    // Hands the host's frames to the page's loop (one per display frame) and returns: the program
+    // lives on in that loop, so the host and what it runs must outlive the call.
     static void RunFrames(SdlHost& host);
     // Installs the page's vibrator in the engine and turns the page's lifecycle into app events.
     static void Attach(Engine& engine);

@@ -47,7 +47,7 @@ var ymPage = {
     if (typeof navigator.vibrate === 'function') navigator.vibrate(milliseconds);
   },
 
-  setStatus: function (json) {
+  showStatus: function (json) {
     document.body.dataset.game = json;
     if (typeof Module.onStatus === 'function') Module.onStatus(json);
   },

@@ -194,6 +194,7 @@ int64_t SdlHost::Run(int64_t maxFrames) {
     m_RunEnded = false;
 #ifdef __EMSCRIPTEN__
     BrowserPage::RunFrames(*this);
+    return 0;
 #endif
     while (RunFrame()) WaitForTargetFrameRate(*m_Engine, m_FrameStart);
     return m_FramesRun;
