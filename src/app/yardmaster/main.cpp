@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "IconScene.h"
 #include "game/GameSetup.h"
 #include "game/Settings.h"
 #include "game/User.h"
@@ -38,7 +39,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: yardmaster [--level N|FILE] [--script FILE] [--size WxH] [--frames N] [--dt SECONDS]\n"
-    "                  [--screenshot FILE] [--fps] [--help]\n"
+    "                  [--screenshot FILE] [--fps] [--icon] [--help]\n"
     "  --level N          play level N without touching the saved profile\n"
     "  --level FILE       play the level file FILE (as level 1) without touching the saved profile\n"
     "  --script FILE      play a yardmaster-sim script of actions in the window\n"
@@ -50,6 +51,7 @@ constexpr const char* kUsage =
     "  --fps              show the frames per second\n"
     "  --quit-after-script  quit on the frame the script has played to its end (with --screenshot,\n"
     "                     that frame is the picture)\n"
+    "  --icon             draw the app's icon instead of the game (with --size and --screenshot)\n"
     "  --help             show this help and quit\n";
 
 struct Options {
@@ -63,6 +65,7 @@ struct Options {
     float dt = 0.0f;        // 0: the clock's
     bool fps = false;
     bool quitAfterScript = false;
+    bool icon = false;
     bool help = false;
 };
 
@@ -101,6 +104,10 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         }
         if (arg == "--quit-after-script") {
             options.quitAfterScript = true;
+            continue;
+        }
+        if (arg == "--icon") {
+            options.icon = true;
             continue;
         }
         if (arg != "--size" && arg != "--frames" && arg != "--screenshot" && arg != "--level" &&
@@ -301,7 +308,11 @@ int Run(const Options& options) {
     renderer.setShowFps(options.fps);
     // White stands out round a railcar of any colour, yellow ones too.
     renderer.setOutlineColor({1.0f, 1.0f, 1.0f, 1.0f});
-    watch.m_Player = StartGame(engine, options, script ? &*script : nullptr);
+    if (options.icon) {
+        ym::IconScene::Build();
+    } else {
+        watch.m_Player = StartGame(engine, options, script ? &*script : nullptr);
+    }
 
     host.Run(options.frames);
     if (ym::SdlHost::kPageRunsFrames) {
