@@ -7,6 +7,8 @@
 file(GLOB_RECURSE page_files RELATIVE "${PAGE_DIR}" "${PAGE_DIR}/*")
 list(REMOVE_ITEM page_files "sw.js")
 foreach(file IN LISTS page_files)
+  get_filename_component(folder "${SITE_DIR}/${file}" DIRECTORY)
+  file(MAKE_DIRECTORY "${folder}")
   file(COPY_FILE "${PAGE_DIR}/${file}" "${SITE_DIR}/${file}" ONLY_IF_DIFFERENT)
 endforeach()
 
