@@ -12,6 +12,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "runner/ScriptTargets.h"
 #include "track/RailBranch.h"
 
 namespace ym {
@@ -56,6 +57,7 @@ void StatusPublisher::Read(Status& status) const {
     status.level = User::data().level;
     const Game* game = FindFirst<Game>();
     status.game = game ? static_cast<int>(game->state) : -1;
+    status.idle = ScriptTargets::IsYardIdle(engine);
     const LevelInfo* info = FindFirst<LevelInfo>();
     const Camera* camera = Camera::main();
     std::size_t count = 0;
@@ -81,6 +83,7 @@ std::string StatusPublisher::ToJson(const Status& status) {
     const nlohmann::ordered_json json = {{"scene", status.scene},
                                          {"level", status.level},
                                          {"game", GameStateName(status.game)},
+                                         {"idle", status.idle},
                                          {"sidings", std::move(sidings)}};
     return json.dump();
 }

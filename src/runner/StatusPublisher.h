@@ -9,10 +9,11 @@
 namespace ym {
 
 // Tells an outside observer (the browser page, and the page's tests) what the game shows: the
-// scene, the profile's level, the level's state ("play", "win", "lose") and where each siding shows
-// on the screen, as fractions of the screen from its top left, so that a player's taps can be aimed
-// at them. A compact JSON object, published whenever any of it changes and only then, so that an
-// ordinary frame allocates nothing. It lives for the whole run.
+// scene, the profile's level, the level's state ("play", "win", "lose"), whether the yard stands
+// still (as a script's waitIdle has it) and where each siding shows on the screen, as fractions of
+// the screen from its top left, so that a player's taps can be aimed at them. A compact JSON object,
+// published whenever any of it changes and only then, so that an ordinary frame allocates nothing. It lives
+// for the whole run.
 class StatusPublisher : public Component {
 public:
     std::function<void(const std::string& json)> m_Publish;
@@ -32,6 +33,7 @@ private:
         std::string scene;
         int level = 0;
         int game = -1;  // Game::State, -1 without a level
+        bool idle = false;
         std::vector<Siding> sidings;
         bool operator==(const Status&) const = default;
     };
