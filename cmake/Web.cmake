@@ -2,19 +2,18 @@
 # its libraries from scripts/web-deps. Included right after project() when EMSCRIPTEN is set (the
 # `web` preset); the targets' own settings wait for the end of the configuration.
 
-# The libraries' prefix, built on first use (minutes, once; then cached outside the clone).
-if(NOT YM_WASM_PREFIX)
-  message(STATUS "Building or finding the WebAssembly libraries (scripts/web-deps)")
-  execute_process(
-    COMMAND "${CMAKE_SOURCE_DIR}/scripts/web-deps"
-    OUTPUT_VARIABLE YM_WASM_PREFIX
-    OUTPUT_STRIP_TRAILING_WHITESPACE
-    RESULT_VARIABLE deps_result)
-  if(NOT deps_result EQUAL 0)
-    message(FATAL_ERROR "scripts/web-deps failed; see above")
-  endif()
-  set(YM_WASM_PREFIX "${YM_WASM_PREFIX}" CACHE PATH "Prefix of the WebAssembly libraries")
+# The libraries' prefix, built on first use (minutes, once; then cached outside the clone). Asked
+# at every configuration, which a change of the recipe brings about, so that it is never stale.
+message(STATUS "Finding the WebAssembly libraries (scripts/web-deps; the first time builds them)")
+execute_process(
+  COMMAND "${CMAKE_SOURCE_DIR}/scripts/web-deps"
+  OUTPUT_VARIABLE YM_WASM_PREFIX
+  OUTPUT_STRIP_TRAILING_WHITESPACE
+  RESULT_VARIABLE deps_result)
+if(NOT deps_result EQUAL 0)
+  message(FATAL_ERROR "scripts/web-deps failed; see above")
 endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/scripts/web-deps")
 
 # The prefix is searched first (emscripten's own SDL2 package would pull in its downloading
 # port) and pkg-config sees nothing else: the machine's own libraries are for another processor.

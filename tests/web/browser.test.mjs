@@ -25,7 +25,12 @@ let page;
 
 before(async () => {
   server = await serveSite();
-  browser = await chromium.launch({ executablePath: findChromium(), args: chromiumArgs });
+  // Chromium's sandbox cannot start as root (CI's user); Playwright then turns it off itself.
+  browser = await chromium.launch({
+    executablePath: findChromium(),
+    args: chromiumArgs,
+    chromiumSandbox: process.getuid() !== 0,
+  });
   context = await browser.newContext({
     viewport: { width: kWidth, height: kHeight },
     deviceScaleFactor: 3,
