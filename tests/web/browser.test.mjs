@@ -41,6 +41,12 @@ before(async () => {
   page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
   // Every status the game shows, in order, for the checks of what happened in between.
   await page.addInitScript(() => {
+    // The phone's vibrator, counted.
+    window.ymPulses = 0;
+    navigator.vibrate = () => {
+      window.ymPulses += 1;
+      return true;
+    };
     window.ymStatuses = [];
     new MutationObserver(() => window.ymStatuses.push(JSON.parse(document.body.dataset.game))).observe(document, {
       subtree: true,
@@ -156,6 +162,35 @@ it('plays Level 1 by touch, wins it and shows Level 2', async () => {
     timeout: kPatience,
   });
   await page.screenshot({ path: path.join(shots, 'level-2.png') });
+  // Each selection and send gave a pulse, and the first touch let the sound start.
+  assert.ok((await page.evaluate(() => window.ymPulses)) >= 2, 'the taps vibrated');
+  assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'running');
+});
+
+it('stays in the game on the back gesture', async () => {
+  const opened = await page.evaluate(() => performance.timeOrigin);
+  const address = page.url();
+  await page.evaluate(() => history.back());
+  await page.waitForTimeout(500);
+  assert.equal(page.url(), address);
+  assert.equal(await page.evaluate(() => performance.timeOrigin), opened, 'the page was left or reloaded');
+  assert.equal((await status()).scene, 'Level_2');
+});
+
+it('saves when the page is hidden, and goes on when it shows again', async () => {
+  const saves = await page.evaluate(() => Number(document.body.dataset.saves));
+  const setVisibility = (state) =>
+    page.evaluate((value) => {
+      Object.defineProperty(document, 'visibilityState', { value, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, state);
+  await setVisibility('hidden');
+  await page.waitForFunction((before) => Number(document.body.dataset.saves) > before && !ymPage.saving, saves, {
+    timeout: kPatience,
+  });
+  await setVisibility('visible');
+  // The game takes a move again: Level 2's tutorial begins with B to C.
+  await move('B', 'C');
 });
 
 it('keeps the profile over a reload', async () => {

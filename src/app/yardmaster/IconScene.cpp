@@ -63,12 +63,10 @@ void IconScene::Build() {
     cameraObject->setEulerAngles({YardCamera::kPitch, 0.0f, 0.0f});
     cameraObject->setPosition(middle + kDistance * Vec3(0.0f, std::sin(pitch), -std::cos(pitch)));
 
+    // The yard's warm sun, a little brighter in the shade: an icon is seen small.
     SceneObject* sun = SceneObject::Create("Sun");
     sun->setEulerAngles({52.0f, 28.0f, 0.0f});
-    auto* light = sun->AddComponent<Light>();
-    light->setColor({1.0f, 0.96f, 0.9f, 1.0f});
-    light->setShadowStrength(0.55f);
-    light->setAmbient(0.4f);
+    sun->AddComponent<Light>()->setAmbient(0.45f);
 }
 
 }  // namespace ym

@@ -95,12 +95,15 @@ void BrowserPage::SetStatus(const std::string& json) {
 
 // Called by the page (BrowserPage.js). SDL's event watches see a pushed event at once, so the game
 // saves before the page is hidden or gone, not on the next frame (which a hidden page never runs).
+// Then the whole data folder goes to the browser's storage, whatever the game wrote there since
+// (the analytics lines are no flush of the store).
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void ym_page_visibility(int hidden) {
     if (hidden) {
         ym::PushEvent(SDL_APP_WILLENTERBACKGROUND);
         ym::PushEvent(SDL_APP_DIDENTERBACKGROUND);
+        ym::BrowserPage::SaveDataFolder();
     } else {
         ym::PushEvent(SDL_APP_DIDENTERFOREGROUND);
     }
@@ -108,6 +111,7 @@ EMSCRIPTEN_KEEPALIVE void ym_page_visibility(int hidden) {
 
 EMSCRIPTEN_KEEPALIVE void ym_page_closing() {
     ym::PushEvent(SDL_APP_WILLENTERBACKGROUND);
+    ym::BrowserPage::SaveDataFolder();
 }
 
 EMSCRIPTEN_KEEPALIVE void ym_page_back() {
