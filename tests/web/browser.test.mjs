@@ -130,6 +130,8 @@ it('opens at Level 1 and shows its first frame', async () => {
 it('shows the yard: grass round it, the railcars on it', async () => {
   await waitForStatus((s) => s.idle, 'a still yard');
   const png = PNG.sync.read(await page.screenshot({ path: path.join(shots, 'level-1.png') }));
+  // The README's picture: the phone's screen as it shows, one pixel a point.
+  await page.screenshot({ path: path.join(shots, 'phone.png'), scale: 'css' });
   assert.equal(png.width, kWidth * 3);
   const grass = pixel(png, png.width * 0.05, png.height * 0.7);
   assert.ok(grass[1] > grass[0] + 30 && grass[1] > grass[2] + 30, `grass green at the side, not ${grass}`);
