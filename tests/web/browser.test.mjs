@@ -119,10 +119,12 @@ it('opens at Level 1 and shows its first frame', async () => {
       width: canvas.width,
       height: canvas.height,
       loadingHidden: document.getElementById('loading').hidden,
+      progress: document.getElementById('progress').style.width,
     };
   });
   console.log(`first frame ${measures.firstFrameMs} ms after opening; canvas ${measures.width}x${measures.height}`);
   assert.ok(measures.loadingHidden, 'the progress bar goes with the first frame');
+  assert.equal(parseFloat(measures.progress), 100, 'the progress bar counted every byte');
   // The screen's pixel ratio of 3, capped at 2 for the fill rate.
   assert.deepEqual([measures.width, measures.height], [kWidth * 2, kHeight * 2]);
 });
@@ -212,5 +214,24 @@ it('starts from the cache with no network', async () => {
     assert.equal(offline.scene, 'Level_2');
   } finally {
     await context.setOffline(false);
+  }
+});
+
+it('says so where WebGL 2 is missing', async () => {
+  const bare = await context.newPage();
+  await bare.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+    };
+  });
+  try {
+    await bare.goto(server.url);
+    await bare.waitForFunction(() => document.body.dataset.error, null, { timeout: kPatience });
+    assert.match(await bare.locator('#message-text').textContent(), /needs WebGL 2/);
+    assert.ok(await bare.locator('#message').isVisible());
+    assert.equal(await bare.evaluate(() => document.body.dataset.game), undefined, 'no game started');
+  } finally {
+    await bare.close();
   }
 });
