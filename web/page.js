@@ -28,7 +28,9 @@
   // rate on more than twice the pixels for a picture that looks the same. The game (through SDL)
   // reads the ratio from here whenever the page is resized.
   var kMaxPixelRatio = 2;
-  var ratio = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio');
+  var ratio =
+    Object.getOwnPropertyDescriptor(window, 'devicePixelRatio') ||
+    Object.getOwnPropertyDescriptor(Window.prototype, 'devicePixelRatio');
   if (ratio && ratio.get && ratio.configurable) {
     Object.defineProperty(window, 'devicePixelRatio', {
       configurable: true,

@@ -174,8 +174,15 @@ it('plays Level 1 by touch, wins it and shows Level 2', async () => {
 it('stays in the game on the back gesture', async () => {
   const opened = await page.evaluate(() => performance.timeOrigin);
   const address = page.url();
-  await page.evaluate(() => history.back());
-  await page.waitForTimeout(500);
+  await page.evaluate(
+    () =>
+      new Promise((done) => {
+        addEventListener('popstate', () => setTimeout(done, 0), { once: true });
+        history.back();
+      })
+  );
+  // The game's entry is back on top, ready for the next back.
+  assert.deepEqual(await page.evaluate(() => history.state), { yardmaster: true });
   assert.equal(page.url(), address);
   assert.equal(await page.evaluate(() => performance.timeOrigin), opened, 'the page was left or reloaded');
   assert.equal((await status()).scene, 'Level_2');
