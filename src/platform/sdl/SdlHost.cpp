@@ -294,12 +294,14 @@ void SdlHost::HandleEvent(const SDL_Event& event, Engine& engine) {
             RaisePausing(engine);
             break;
         case SDL_APP_DIDENTERBACKGROUND:
+            m_Audio.SetPaused(true);
             m_InBackground = true;
             // A finger held now may lift while the game sees nothing of it.
             m_Pointer->Release();
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             m_InBackground = false;
+            m_Audio.SetPaused(false);
             break;
         case SDL_RENDER_DEVICE_RESET:
             // SDL has made a new context and made it current; the old one and its objects are gone.
