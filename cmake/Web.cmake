@@ -74,7 +74,10 @@ function(ym_web_targets)
     "--preload-file=${YM_RESOURCE_DIR}@${YM_RESOURCE_DIR}"
     "--preload-file=${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
     "--preload-file=${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
-  set_property(TARGET yardmaster APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/src/platform/sdl/BrowserPage.js")
+  # The link packs those files: a changed level or clip links again.
+  file(GLOB_RECURSE resource_files CONFIGURE_DEPENDS "${YM_RESOURCE_DIR}/*")
+  set_property(TARGET yardmaster APPEND PROPERTY LINK_DEPENDS
+    "${CMAKE_SOURCE_DIR}/src/platform/sdl/BrowserPage.js" ${resource_files})
   set_target_properties(yardmaster PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${YM_WEB_SITE_DIR}")
 
   # The page around it, with its service worker stamped with this build's files.
