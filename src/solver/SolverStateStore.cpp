@@ -51,8 +51,9 @@ uint32_t SolverStateStore::Insert(const uint8_t* state, bool& added) {
     const uint32_t index = static_cast<uint32_t>(m_Size);
     assert(index < kNone - 1);
     if ((index >> kChunkBits) >= m_Chunks.size())
-        m_Chunks.push_back(
-            std::make_unique_for_overwrite<uint64_t[]>(static_cast<std::size_t>(kChunkMask + 1) * m_Words));
+        // Left uninitialised, as every slot is written before it is read (not make_unique, which
+        // would zero a chunk; the browser build's library has no make_unique_for_overwrite).
+        m_Chunks.emplace_back(new uint64_t[static_cast<std::size_t>(kChunkMask + 1) * m_Words]);
     std::memcpy(Slot(index), state, m_Words * 8);
     ++m_Size;
     m_Table[slot] = tag | (static_cast<uint64_t>(index) + 1);
