@@ -1,5 +1,5 @@
-// The yard's costly moments: the route search when a move starts (on the largest sample yard and on a
-// generated one of 200 rails), a frame with a group of railcars driving, and building a level from
+// The yard's costly moments: the route search when a move starts (on the largest level and on a
+// generated yard of 200 rails), a frame with a group of railcars driving, and building a level from
 // its file.
 #include <benchmark/benchmark.h>
 
@@ -8,11 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameSetup.h"
-#include "level/LevelBuilder.h"
-#include "level/LevelCatalog.h"
-#include "level/LevelInfo.h"
-#include "level/TrackLayout.h"
+#include "levelfile/TrackLayout.h"
 #include "platform/Engine.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
@@ -20,12 +16,17 @@
 #include "track/Rail.h"
 #include "track/RailBranch.h"
 #include "track/Rails.h"
+#include "yard/GameSetup.h"
+#include "yard/LevelBuilder.h"
+#include "yard/LevelCatalog.h"
+#include "yard/LevelInfo.h"
 
 namespace {
 
 using namespace ym;
 
-const std::string kLargestSample = std::string(YM_RESOURCE_DIR) + "/levels/Level_3.json";
+// The largest real level: seven sidings, 25 railcars, passengers, a barrier and its button.
+const std::string kLargestLevel = std::string(YM_RESOURCE_DIR) + "/levels/Level_49.json";
 
 // Loads a level scene and steps until its branches have assembled.
 bool Load(Engine& engine, const std::string& scene) {
@@ -34,6 +35,20 @@ bool Load(Engine& engine, const std::string& scene) {
     engine.Step(1.0f / 60.0f);
     engine.Step(1.0f / 60.0f);
     return operation->isDone() && !operation->failed();
+}
+
+// Heap allocations per move start since `before`. The route search reuses its lists, so once warmed
+// up a start allocates a handful of times at most; more is reported as an error.
+void ReportMoveStartAllocations(benchmark::State& state, uint64_t before) {
+    constexpr double kHandful = 5.0;
+    const uint64_t allocations = bench::AllocationCount() - before;
+    state.counters["allocs/call"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    const double perCall = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    if (perCall > kHandful) {
+        const std::string message = "a move start allocated " + std::to_string(perCall) + " times";
+        state.SkipWithError(message.c_str());
+    }
 }
 
 RailBranch* Siding(const std::string& id) {
@@ -45,16 +60,28 @@ void BM_StartMoveSampleYard(benchmark::State& state) {
     Engine engine;
     engine.log().setEcho(false);
     GameSetup::Install(engine);
-    LevelCatalog::RegisterFile(engine.scenes(), "Bench", kLargestSample);
+    LevelCatalog::RegisterFile(engine.scenes(), "Bench", kLargestLevel);
     if (!Load(engine, "Bench")) {
-        state.SkipWithError("the sample level did not load");
+        state.SkipWithError("the level did not load");
         return;
     }
-    // From the open end of the first siding to the first rail of the empty last one: across the yard.
-    Railcar* railcar = Siding("A")->railcars().back().get();
-    Rail* target = Siding("D")->rails().front().get();
+    // From the open end of the rightmost siding over the lead to the first free rail of the middle
+    // one; the level has a barrier, so every start searches twice.
+    RailBranch* from = Siding("G");
+    RailBranch* to = Siding("D");
+    if (!from || !to || from->railcars().empty() || to->railcars().size() >= to->rails().size()) {
+        state.SkipWithError("the level has not the sidings this benchmark drives between");
+        return;
+    }
+    Railcar* railcar = from->railcars().back().get();
+    Rail* target = to->rails()[to->railcars().size()].get();
+    if (!railcar->StartMove(target, false)) {
+        state.SkipWithError("no route between the sidings");
+        return;
+    }
+    const uint64_t before = bench::AllocationCount();
     for (auto _ : state) benchmark::DoNotOptimize(railcar->StartMove(target, false));
-    RailBranch::ResetStatics();
+    ReportMoveStartAllocations(state, before);
 }
 BENCHMARK(BM_StartMoveSampleYard);
 
@@ -107,14 +134,16 @@ void BM_StartMoveGeneratedYard(benchmark::State& state) {
     SceneObject::Create("Rails")->AddComponent<Rails>();
     Railcar* railcar = BenchRailcar(rails.front()->sceneObject().position());
     Rail* target = rails.back();
+    if (!railcar->StartMove(target, false)) {
+        state.SkipWithError("no route over the generated yard");
+        return;
+    }
+    const uint64_t before = bench::AllocationCount();
     for (auto _ : state) benchmark::DoNotOptimize(railcar->StartMove(target, false));
-    if (!railcar->StartMove(target, false)) state.SkipWithError("no route over the generated yard");
+    ReportMoveStartAllocations(state, before);
     state.SetLabel(comb ? "comb" : "line");
 }
 BENCHMARK(BM_StartMoveGeneratedYard)->Arg(0)->Arg(1);
-
-// The largest real level: seven sidings, 25 railcars, passengers, a barrier and its button.
-const std::string kLargestLevel = std::string(YM_RESOURCE_DIR) + "/levels/Level_49.json";
 
 // One frame of the largest level while eight railcars drive across it, everything else of the level
 // alive around them. Eight railcars from the sidings' open ends go to the eight rails left free and
@@ -195,7 +224,6 @@ void BM_FrameEightRailcarsMoving(benchmark::State& state) {
     state.counters["allocs/driving frame"] =
         drivingFrames ? static_cast<double>(drivingAllocations) / static_cast<double>(drivingFrames) : 0.0;
     if (drivingAllocations > 0) state.SkipWithError("railcar motion allocated during a frame");
-    RailBranch::ResetStatics();
 }
 BENCHMARK(BM_FrameEightRailcarsMoving);
 
@@ -213,7 +241,6 @@ void BM_BuildLevelFromFile(benchmark::State& state) {
             break;
         }
     }
-    RailBranch::ResetStatics();
 }
 BENCHMARK(BM_BuildLevelFromFile)->Unit(benchmark::kMillisecond);
 

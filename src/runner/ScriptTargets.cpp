@@ -14,7 +14,6 @@
 #include "hud/GiftButton.h"
 #include "hud/GiftItem.h"
 #include "hud/RetryButton.h"
-#include "level/LevelInfo.h"
 #include "platform/Engine.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationState.h"
@@ -22,6 +21,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/text/Escaped.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -30,6 +30,7 @@
 #include "screens/UnscaledAnimation.h"
 #include "track/RailBranch.h"
 #include "track/SupportRails.h"
+#include "yard/LevelInfo.h"
 
 namespace ym {
 
@@ -58,14 +59,14 @@ bool WidgetPoint(Component* widget, const std::string& what, Vec2& point, std::s
 bool YardPoint(const std::string& siding, bool locomotive, Vec2& point, std::string& error) {
     RailBranch* branch = ScriptTargets::FindBranch(siding);
     if (!branch) {
-        error = "no siding \"" + siding + "\" in the level";
+        error = "no siding \"" + Escaped(siding) + "\" in the level";
         return false;
     }
     const BoxCollider* box = nullptr;
     if (locomotive) {
         Locomotive* loco = branch->locomotive();
         if (!loco) {
-            error = "siding \"" + siding + "\" has no locomotive";
+            error = "siding \"" + Escaped(siding) + "\" has no locomotive";
             return false;
         }
         box = loco->GetComponent<BoxCollider>();
@@ -74,7 +75,7 @@ bool YardPoint(const std::string& siding, bool locomotive, Vec2& point, std::str
     }
     Camera* camera = Camera::main();
     if (!box || !camera) {
-        error = "nothing to tap on for \"" + siding + "\"";
+        error = "nothing to tap on for \"" + Escaped(siding) + "\"";
         return false;
     }
     const Vec3 screen = camera->WorldToScreenPoint(box->bounds().center());

@@ -5,18 +5,13 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 
-#include "game/GameSetup.h"
-#include "game/Settings.h"
-#include "game/User.h"
-#include "level/LevelCatalog.h"
-#include "level/LevelParser.h"
+#include "IconScene.h"
+#include "levelfile/LevelParser.h"
 #include "platform/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/sdl/GlesRenderer.h"
@@ -26,27 +21,39 @@
 #include "platform/services/Log.h"
 #include "platform/storage/FileKeyValueStore.h"
 #include "platform/storage/MemoryKeyValueStore.h"
+#include "platform/text/TextFile.h"
+#include "profile/Settings.h"
+#include "profile/User.h"
 #include "runner/Script.h"
 #include "runner/ScriptPlayer.h"
+#include "yard/GameSetup.h"
+#include "yard/LevelCatalog.h"
+
+#ifdef __EMSCRIPTEN__
+#include "platform/sdl/BrowserPage.h"
+#include "runner/StatusPublisher.h"
+#endif
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: yardmaster [--level N|FILE] [--script FILE] [--size WxH] [--frames N] [--dt SECONDS]\n"
-    "                  [--screenshot FILE] [--fps] [--no-shadows] [--help]\n"
-    "  --level N          play level N without touching the saved profile\n"
-    "  --level FILE       play the level file FILE (as level 1) without touching the saved profile\n"
-    "  --script FILE      play a yardmaster-sim script of actions in the window\n"
-    "  --size WxH         window size in screen points (default 450x1000)\n"
-    "  --frames N         quit after N frames\n"
-    "  --dt SECONDS       step every frame by SECONDS of game time instead of the clock's (the same\n"
-    "                     frames then show the same moments, for screenshots)\n"
-    "  --screenshot FILE  write the last frame shown to FILE as a PNG\n"
-    "  --fps              show the frames per second\n"
-    "  --no-shadows       draw without shadows (for a slow GPU)\n"
+    "                  [--screenshot FILE] [--quit-after-script] [--fps] [--no-shadows] [--icon] [--help]\n"
+    "  --level N            play level N without touching the saved profile\n"
+    "  --level FILE         play the level file FILE (as level 1) without touching the saved profile\n"
+    "  --script FILE        play a yardmaster-sim script of actions in the window\n"
+    "  --size WxH           window size in screen points (default 450x1000)\n"
+    "  --frames N           quit after N frames\n"
+    "  --dt SECONDS         step every frame by SECONDS of game time instead of the clock's (the same\n"
+    "                       frames then show the same moments, for screenshots)\n"
+    "  --screenshot FILE    write the last frame shown to FILE as a PNG\n"
     "  --quit-after-script  quit on the frame the script has played to its end (with --screenshot,\n"
-    "                     that frame is the picture)\n"
-    "  --help             show this help and quit\n";
+    "                       that frame is the picture)\n"
+    "  --fps                show the frames per second\n"
+    "  --no-shadows         draw without shadows (for a slow GPU)\n"
+    "  --icon               draw the app's icon instead of the game (with --size and --screenshot)\n"
+    "  --help               show this help and quit\n"
+    "Close the window to quit; Escape closes the top screen.\n";
 
 struct Options {
     int width = 450;
@@ -60,6 +67,7 @@ struct Options {
     bool fps = false;
     bool shadows = true;
     bool quitAfterScript = false;
+    bool icon = false;
     bool help = false;
 };
 
@@ -102,6 +110,10 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         }
         if (arg == "--quit-after-script") {
             options.quitAfterScript = true;
+            continue;
+        }
+        if (arg == "--icon") {
+            options.icon = true;
             continue;
         }
         if (arg != "--size" && arg != "--frames" && arg != "--screenshot" && arg != "--level" &&
@@ -166,7 +178,12 @@ std::unique_ptr<ym::KeyValueStore> MakeStore(const Options& options) {
     const std::filesystem::path folder = ym::SdlPaths::UserDataFolder();
     std::unique_ptr<ym::KeyValueStore> saved;
     if (!folder.empty()) {
+#ifdef __EMSCRIPTEN__
+        // The page's files live in memory: this store keeps them in the browser's storage too.
+        saved = ym::BrowserPage::PersistentStore(folder / "profile.json");
+#else
         saved = std::make_unique<ym::FileKeyValueStore>(folder / "profile.json");
+#endif
     } else {
         ym::Log::Warning("no folder for the player's data: progress is kept for this run only");
         saved = std::make_unique<ym::MemoryKeyValueStore>();
@@ -196,6 +213,15 @@ private:
     ym::SdlHost& m_Host;
 };
 
+// What a run of the game holds, made in this order and undone in the reverse: the host closes
+// before the engine goes, and the renderer frees its GL objects while the host's context exists.
+struct Session {
+    ym::Engine engine;
+    ym::SdlHost host;
+    ym::GlesRenderer renderer;
+    ScriptEndWatch watch{renderer, host};
+};
+
 // The game starts in its start-up scene, whose Main loads the profile's level.
 ym::ScriptPlayer* StartGame(ym::Engine& engine, const Options& options, const ym::Script* script) {
     engine.SetStore(MakeStore(options));
@@ -207,6 +233,11 @@ ym::ScriptPlayer* StartGame(ym::Engine& engine, const Options& options, const ym
     if (!options.levelFile.empty())
         ym::LevelCatalog::RegisterFile(engine.scenes(), "Level_1", options.levelFile);
     if (options.level > 0) ym::User::data().level = static_cast<int32_t>(options.level);
+#ifdef __EMSCRIPTEN__
+    // The page shows what the game shows; its tests wait on it and aim their taps by it.
+    ym::SceneObject::Create("Page status")->AddComponent<ym::StatusPublisher>()->m_Publish =
+        &ym::BrowserPage::SetStatus;
+#endif
     ym::ScriptPlayer* player = nullptr;
     if (script) {
         player = ym::SceneObject::Create("Script")->AddComponent<ym::ScriptPlayer>();
@@ -219,15 +250,13 @@ ym::ScriptPlayer* StartGame(ym::Engine& engine, const Options& options, const ym
 int Run(const Options& options) {
     std::optional<ym::Script> script;
     if (!options.script.empty()) {
-        std::ifstream in(options.script, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        std::string error;
-        if (!in) {
-            std::fprintf(stderr, "yardmaster: %s: cannot be read\n", options.script.c_str());
+        const ym::TextFile file = ym::TextFile::Read(options.script);
+        if (!file.ok()) {
+            std::fprintf(stderr, "yardmaster: %s: %s\n", options.script.c_str(), file.Reason().c_str());
             return 2;
         }
-        script = ym::ParseScript(text.str(), options.script, error);
+        std::string error;
+        script = ym::ParseScript(file.text, options.script, error);
         if (!script) {
             std::fprintf(stderr, "yardmaster: %s\n", error.c_str());
             return 2;
@@ -241,8 +270,11 @@ int Run(const Options& options) {
             return 2;
         }
     }
-    ym::Engine engine;
-    ym::SdlHost host;
+    auto session = std::make_unique<Session>();
+    ym::Engine& engine = session->engine;
+    ym::SdlHost& host = session->host;
+    ym::GlesRenderer& renderer = session->renderer;
+    ScriptEndWatch& watch = session->watch;
     ym::SdlHost::Options window;
     window.width = options.width;
     window.height = options.height;
@@ -261,7 +293,6 @@ int Run(const Options& options) {
             return 1;
     }
 
-    ym::GlesRenderer renderer;
     ym::GlesRenderer::Options rendering;
     if (!options.shadows) rendering.shadowMapSize = 0;
     if (!renderer.Initialise(rendering)) return 1;  // the renderer has logged why
@@ -272,7 +303,6 @@ int Run(const Options& options) {
         ym::Log::Error("yardmaster: the renderer cannot start again in the new GL context");
         host.RequestQuit();
     });
-    ScriptEndWatch watch(renderer, host);
     if (options.quitAfterScript) {
         engine.SetRenderer(&watch);
     } else {
@@ -284,9 +314,18 @@ int Run(const Options& options) {
     renderer.setShowFps(options.fps);
     // White stands out round a railcar of any colour, yellow ones too.
     renderer.setOutlineColor({1.0f, 1.0f, 1.0f, 1.0f});
-    watch.m_Player = StartGame(engine, options, script ? &*script : nullptr);
+    if (options.icon) {
+        ym::IconScene::Build();
+    } else {
+        watch.m_Player = StartGame(engine, options, script ? &*script : nullptr);
+    }
 
     host.Run(options.frames);
+    if (ym::SdlHost::kPageRunsFrames) {
+        // The page runs the frames from here on, for as long as it is open: the session stays.
+        session.release();
+        return 0;
+    }
 
     engine.SetRenderer(nullptr);
     host.setContextResetHandler(nullptr);

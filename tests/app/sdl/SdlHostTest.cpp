@@ -293,6 +293,7 @@ TEST_F(SdlHostTest, InTheBackgroundNoFrameIsSteppedOrDrawn) {
 
     EXPECT_TRUE(wentAway);
     EXPECT_FALSE(host().inBackground());
+    EXPECT_FALSE(host().audio().paused()) << "the sound goes on with the game";
     EXPECT_EQ(frames, 3);
     EXPECT_EQ(updates->frames, 3);
     EXPECT_EQ(updates->inBackground, 0);

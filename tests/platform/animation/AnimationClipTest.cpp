@@ -174,6 +174,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadClip{
             "UnknownWrapMode", R"({"wrapMode": "Forever"})",
             R"(wrapMode: unknown wrap mode "Forever" (expected Default, Once, Loop, PingPong or ClampForever))"},
+        BadClip{
+            "WrapModeWithALineBreak", R"({"wrapMode": "Lo\nop"})",
+            R"(wrapMode: unknown wrap mode "Lo\nop" (expected Default, Once, Loop, PingPong or ClampForever))"},
+        BadClip{"FieldWithALineBreak", R"({"len\r\ngth": 1})", R"(len\r\ngth: unknown field)"},
         BadClip{"TracksNotAnArray", R"({"tracks": {}})", "tracks: expected an array"},
         BadClip{"TrackNotAnObject", R"({"tracks": [3]})", "tracks[0]: expected an object"},
         BadClip{"TrackWithoutProperty", R"({"tracks": [{ )" KEYS0 R"( }]})", "tracks[0].property: missing"},
@@ -289,7 +293,9 @@ TEST_F(AnimationClipFileTest, AFileClipIsNamedAfterTheFileUnlessItSaysOtherwise)
 TEST_F(AnimationClipFileTest, MissingAndMalformedFilesGiveAReason) {
     std::string error;
     EXPECT_EQ(AnimationClip::LoadFile(dir / "Animations/Nothing.json", error), nullptr);
-    EXPECT_EQ(error, "cannot read the file");
+    EXPECT_EQ(error, "cannot be read (no such file)");
+    EXPECT_EQ(AnimationClip::LoadFile("/dev/zero", error), nullptr);
+    EXPECT_EQ(error, "too large (over 1 MiB)");
     EXPECT_EQ(AnimationClip::LoadFile(Write("Animations/Broken.json", R"({"length": )"), error), nullptr);
     EXPECT_EQ(error.rfind("not valid JSON: ", 0), 0u) << error;
     EXPECT_EQ(AnimationClip::LoadFile(Write("Animations/Huge.json", R"({"length": 1e400})"), error), nullptr);
