@@ -96,22 +96,23 @@ void IconWord(SceneObject* parent, float x, const std::string& icon, const std::
 }
 
 StuckNotice* Banner(SceneObject* parent, const std::vector<SceneObject*>& halos) {
-    SceneObject* banner =
-        ui::Node("No Moves Banner", parent, Place::At({0.5f, 0.0f}, {0.0f, kAboveBoosters}, {600.0f, 176.0f}));
+    SceneObject* banner = ui::Node("No Moves Banner", parent,
+                                   Place::At({0.5f, 0.0f}, {0.0f, kAboveBoosters}, {600.0f, 176.0f}));
     banner->GetComponent<RectTransform>()->setPivot({0.5f, 0.0f});
     Place under = Place::Stretch();
     under.position.y = -8.0f;
     Quiet(ui::Panel("Shadow", banner, under, ui::kShadow, Image::kRounded))->setCornerRadius(40.0f);
     Quiet(ui::Panel("Card", banner, Place::Stretch(), ui::kPaper, Image::kRounded))->setCornerRadius(40.0f);
-    Text* title = ui::Label("Title", banner, {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -14.0f}, {-40.0f, 84.0f}},
+    Text* title = ui::Label("Title", banner,
+                            {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -14.0f}, {-40.0f, 84.0f}},
                             AdviceBuilder::kNoMoves, 58.0f, ui::kInk);
     title->setBold(true);
     title->setWrap(false);
     title->setShrinkToFit(true);
     title->setMinFontSize(30.0f);
     IconWord(banner, -130.0f, "undo", "Undo");
-    Text* either = ui::Label("Or", banner, Place::At({0.5f, 0.0f}, {0.0f, 58.0f}, {80.0f, 56.0f}), "or", 36.0f,
-                             Vec4(ui::kInk.x, ui::kInk.y, ui::kInk.z, 0.6f));
+    Text* either = ui::Label("Or", banner, Place::At({0.5f, 0.0f}, {0.0f, 58.0f}, {80.0f, 56.0f}), "or",
+                             36.0f, Vec4(ui::kInk.x, ui::kInk.y, ui::kInk.z, 0.6f));
     either->setAlignment(Text::Alignment::Center);
     IconWord(banner, 130.0f, "retry", "Retry");
 
@@ -125,13 +126,14 @@ StuckNotice* Banner(SceneObject* parent, const std::vector<SceneObject*>& halos)
 }
 
 StuckNotice* Warning(SceneObject* parent) {
-    SceneObject* warning =
-        ui::Node("Dead End Warning", parent, Place::At({0.5f, 0.0f}, {0.0f, kAboveBoosters}, {640.0f, 112.0f}));
+    SceneObject* warning = ui::Node("Dead End Warning", parent,
+                                    Place::At({0.5f, 0.0f}, {0.0f, kAboveBoosters}, {640.0f, 112.0f}));
     warning->GetComponent<RectTransform>()->setPivot({0.5f, 0.0f});
     Quiet(ui::Panel("Card", warning, Place::Stretch(), Vec4(ui::kInk.x, ui::kInk.y, ui::kInk.z, 0.78f),
                     Image::kRounded))
         ->setCornerRadius(28.0f);
-    Text* text = ui::Label("Text", warning, Place::Stretch(18.0f), AdviceBuilder::kDeadEnd, 36.0f, ui::kPaper);
+    Text* text =
+        ui::Label("Text", warning, Place::Stretch(18.0f), AdviceBuilder::kDeadEnd, 36.0f, ui::kPaper);
     text->setAlignment(Text::Alignment::Center);
     text->setVerticalAlignment(Text::VerticalAlignment::Middle);
     text->setWrap(true);

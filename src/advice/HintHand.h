@@ -20,8 +20,8 @@ public:
     static constexpr float kRound = 2.6f;
 
     // Level data.
-    Ref<CanvasGroup> m_Group;         // the hand's fade
-    Ref<RectTransform> m_Ripple;      // the ring that spreads where the hand taps
+    Ref<CanvasGroup> m_Group;     // the hand's fade
+    Ref<RectTransform> m_Ripple;  // the ring that spreads where the hand taps
     Ref<Image> m_RippleImage;
 
     void OnCreate() override;

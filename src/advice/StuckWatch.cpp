@@ -72,7 +72,8 @@ void StuckWatch::OnUpdate() {
         return;
     }
     if (m_Phase == Phase::Moving) Look();
-    if (m_Phase == Phase::Searching && m_Search->Run(kMovesPerFrame) != SolverSearch::Status::Running) Conclude();
+    if (m_Phase == Phase::Searching && m_Search->Run(kMovesPerFrame) != SolverSearch::Status::Running)
+        Conclude();
     m_AtRest += Time::deltaTime();
     if (m_AtRest >= kHintDelay && m_Shown.kind == Hint::Kind::None) ShowHint();
 }
@@ -190,8 +191,8 @@ bool StuckWatch::ShowHint() {
 
 StuckWatch::Hint StuckWatch::WayBack() const {
     const std::size_t history = RailBranch::railCarHistory().size();
-    const bool undoable = history > 0 && m_UndoButton &&
-                          CanUseOrBuy(FindFirst<SupportUndoButton>(), User::data().undo);
+    const bool undoable =
+        history > 0 && m_UndoButton && CanUseOrBuy(FindFirst<SupportUndoButton>(), User::data().undo);
     const auto end = m_Winnable.begin() + static_cast<std::ptrdiff_t>(std::min(history, m_Winnable.size()));
     if (undoable && std::find(m_Winnable.begin(), end, 1) != end) return {Hint::Kind::Undo, {}};
     return {Hint::Kind::Retry, {}};

@@ -52,9 +52,9 @@ public:
     static constexpr float kHintDelay = 30.0f;
 
     // Level data.
-    std::optional<SolverRules> m_Rules;  // none: the level is beyond what the solver encodes
-    std::vector<Ref<RailBranch>> m_Sidings;               // in level order
-    std::vector<std::vector<Ref<Railcar>>> m_Railcars;    // per siding, as the level put them
+    std::optional<SolverRules> m_Rules;                 // none: the level is beyond what the solver encodes
+    std::vector<Ref<RailBranch>> m_Sidings;             // in level order
+    std::vector<std::vector<Ref<Railcar>>> m_Railcars;  // per siding, as the level put them
     Ref<StuckNotice> m_Banner;
     Ref<StuckNotice> m_Warning;
     Ref<HintHand> m_Hand;
@@ -108,7 +108,7 @@ private:
     Phase m_RootPhase = Phase::Unknown;
     Stuck m_Verdict = Stuck::None;
     std::optional<SolverRules::Move> m_NextMove;  // of a shortest win from m_Root
-    Stuck m_Stuck = Stuck::None;  // what is said now
+    Stuck m_Stuck = Stuck::None;                  // what is said now
     Hint m_Shown;
     float m_AtRest = 0.0f;
     // Per move still in the history (and one for the yard as it stands): whether that yard was

@@ -65,7 +65,8 @@ bool YardReader::Read(const SolverRules& rules, SolverState& out, std::string& w
         why = "a railcar stands on no siding of the level";
         return false;
     }
-    for (const Barrier* b : FindAll<Barrier>()) out.barriersOpen.push_back(b->state() == Barrier::State::Open);
+    for (const Barrier* b : FindAll<Barrier>())
+        out.barriersOpen.push_back(b->state() == Barrier::State::Open);
     for (const ButtonBarrier* b : FindAll<ButtonBarrier>())
         out.buttonsPressed.push_back(b->state() == ButtonBarrier::State::PRESSED);
     for (const Switch* w : FindAll<Switch>()) out.switchesOn.push_back(w->state() == Switch::State::ON);

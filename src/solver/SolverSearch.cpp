@@ -67,7 +67,8 @@ SolverSearch::Status SolverSearch::Run(std::size_t budget) {
     Move moves[SolverRules::kMaxMoves];
     std::size_t spent = 0;
     auto push = [&](uint32_t index, int f) {
-        if (static_cast<std::size_t>(f) >= m_Buckets.size()) m_Buckets.resize(static_cast<std::size_t>(f) + 1);
+        if (static_cast<std::size_t>(f) >= m_Buckets.size())
+            m_Buckets.resize(static_cast<std::size_t>(f) + 1);
         m_Buckets[static_cast<std::size_t>(f)].push_back(index);
     };
     while (spent < budget) {
@@ -143,8 +144,8 @@ void SolverSearch::Finish(Status status) {
 }
 
 std::size_t SolverSearch::peakBytes() const {
-    return m_Store.peakBytes() + Capacity(m_Parent) + Capacity(m_Via) + Capacity(m_Depth) + Capacity(m_Closed) +
-           m_QueueBytes + Capacity(m_Child);
+    return m_Store.peakBytes() + Capacity(m_Parent) + Capacity(m_Via) + Capacity(m_Depth) +
+           Capacity(m_Closed) + m_QueueBytes + Capacity(m_Child);
 }
 
 }  // namespace ym
