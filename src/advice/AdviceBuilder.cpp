@@ -53,12 +53,15 @@ std::shared_ptr<const AnimationClip> WarningFade() {
     return clip;
 }
 
-// A ring of light swelling out of a button and fading, again and again.
+// A glow behind a button that breathes: out and fainter, back and brighter.
 std::shared_ptr<const AnimationClip> HaloPulse() {
     static const auto clip = [] {
         auto c = std::make_shared<AnimationClip>("Stuck halo pulse");
-        c->AddTrack("", "localScale", {{0.0f, Vec3(0.9f, 0.9f, 1.0f)}, {1.1f, Vec3(1.35f, 1.35f, 1.0f)}});
-        c->AddTrack("", "image.color.a", {{0.0f, 0.85f}, {1.1f, 0.0f}});
+        c->AddTrack("", "localScale",
+                    {{0.0f, Vec3(0.95f, 0.95f, 1.0f), I::Smooth},
+                     {0.6f, Vec3(1.25f, 1.25f, 1.0f), I::Smooth},
+                     {1.2f, Vec3(0.95f, 0.95f, 1.0f)}});
+        c->AddTrack("", "image.color.a", {{0.0f, 0.95f, I::Smooth}, {0.6f, 0.45f, I::Smooth}, {1.2f, 0.95f}});
         c->setWrapMode(WrapMode::Loop);
         return std::shared_ptr<const AnimationClip>(c);
     }();
@@ -85,20 +88,22 @@ SceneObject* Halo(const RectTransform& button) {
     return &halo->sceneObject();
 }
 
-// A word beside its icon, e.g. the undo arrow and "Undo".
+// A word beside its icon, e.g. the undo arrow and "Undo", centred at `x` on the banner's lower line.
 void IconWord(SceneObject* parent, float x, const std::string& icon, const std::string& word) {
-    SceneObject* chip = ui::Node(word, parent, Place::At({0.5f, 0.0f}, {x, 30.0f}, {190.0f, 56.0f}));
-    chip->GetComponent<RectTransform>()->setPivot({0.5f, 0.0f});
-    Quiet(ui::Panel("Icon", chip, Place::At({0.0f, 0.5f}, {28.0f, 0.0f}, {50.0f, 50.0f}), ui::kInk, icon));
-    Text* label = ui::Label("Word", chip, {Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), {30.0f, 0.0f}, {-60.0f, 0.0f}},
-                            word, 42.0f, ui::kInk);
+    // About as wide as an icon and a short word, so that the pair looks centred.
+    constexpr float kWidth = 164.0f, kIcon = 48.0f, kGap = 10.0f;
+    SceneObject* chip = ui::Node(word, parent, Place::At({0.5f, 0.0f}, {x, 30.0f}, {kWidth, 56.0f}));
+    Quiet(ui::Panel("Icon", chip, Place::At({0.0f, 0.5f}, Vec2(0.0f), Vec2(kIcon)), ui::kInk, icon));
+    Text* label = ui::Label(
+        "Word", chip, {Vec2(0.0f), Vec2(1.0f), {0.0f, 0.5f}, {kIcon + kGap, 0.0f}, {-(kIcon + kGap), 0.0f}},
+        word, 42.0f, ui::kInk);
     label->setAlignment(Text::Alignment::Left);
+    label->setVerticalAlignment(Text::VerticalAlignment::Middle);
 }
 
 StuckNotice* Banner(SceneObject* parent, const std::vector<SceneObject*>& halos) {
     SceneObject* banner = ui::Node("No Moves Banner", parent,
                                    Place::At({0.5f, 0.0f}, {0.0f, kAboveBoosters}, {600.0f, 176.0f}));
-    banner->GetComponent<RectTransform>()->setPivot({0.5f, 0.0f});
     Place under = Place::Stretch();
     under.position.y = -8.0f;
     Quiet(ui::Panel("Shadow", banner, under, ui::kShadow, Image::kRounded))->setCornerRadius(40.0f);
@@ -110,11 +115,12 @@ StuckNotice* Banner(SceneObject* parent, const std::vector<SceneObject*>& halos)
     title->setWrap(false);
     title->setShrinkToFit(true);
     title->setMinFontSize(30.0f);
-    IconWord(banner, -130.0f, "undo", "Undo");
-    Text* either = ui::Label("Or", banner, Place::At({0.5f, 0.0f}, {0.0f, 58.0f}, {80.0f, 56.0f}), "or",
+    IconWord(banner, -150.0f, "undo", "Undo");
+    Text* either = ui::Label("Or", banner, Place::At({0.5f, 0.0f}, {0.0f, 30.0f}, {64.0f, 56.0f}), "or",
                              36.0f, Vec4(ui::kInk.x, ui::kInk.y, ui::kInk.z, 0.6f));
     either->setAlignment(Text::Alignment::Center);
-    IconWord(banner, 130.0f, "retry", "Retry");
+    either->setVerticalAlignment(Text::VerticalAlignment::Middle);
+    IconWord(banner, 150.0f, "retry", "Retry");
 
     auto* notice = banner->AddComponent<StuckNotice>();
     auto* animation = banner->AddComponent<Animation>();
@@ -128,7 +134,6 @@ StuckNotice* Banner(SceneObject* parent, const std::vector<SceneObject*>& halos)
 StuckNotice* Warning(SceneObject* parent) {
     SceneObject* warning = ui::Node("Dead End Warning", parent,
                                     Place::At({0.5f, 0.0f}, {0.0f, kAboveBoosters}, {640.0f, 112.0f}));
-    warning->GetComponent<RectTransform>()->setPivot({0.5f, 0.0f});
     Quiet(ui::Panel("Card", warning, Place::Stretch(), Vec4(ui::kInk.x, ui::kInk.y, ui::kInk.z, 0.78f),
                     Image::kRounded))
         ->setCornerRadius(28.0f);

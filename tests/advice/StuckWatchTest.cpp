@@ -38,7 +38,9 @@ protected:
         return *watch;
     }
     // Steps until the yard is at rest and the watch has its verdict.
-    void Judge() { ASSERT_TRUE(StepUntil([&] { return ScriptTargets::IsJudged(*engine); }, 60.0)); }
+    void Judge() {
+        ASSERT_TRUE(StepUntil([&] { return ScriptTargets::IsJudged(*engine); }, 60.0));
+    }
     // Plays moves written "A>B C>D" and waits for the verdict on the yard they leave.
     void PlayAndJudge(const std::string& moves) {
         if (!moves.empty()) {
@@ -46,7 +48,9 @@ protected:
         }
         ASSERT_NO_FATAL_FAILURE(Judge());
     }
-    std::string Id(int siding) const { return runner->level()->sidings[static_cast<std::size_t>(siding)].first; }
+    std::string Id(int siding) const {
+        return runner->level()->sidings[static_cast<std::size_t>(siding)].first;
+    }
     // The yard as it stands, in the solver's terms.
     std::vector<uint8_t> State(const SolverRules& rules) const {
         SolverState yard;
@@ -191,7 +195,8 @@ TEST_F(StuckWatchTest, TheHandTapsTheSidingToTakeFromThenTheOneToSendTo) {
     auto siding = [&](int index) {
         Vec2 point;
         std::string error;
-        EXPECT_TRUE(ScriptTargets::TapPoint({ScriptAction::Kind::Tap, Id(index), 0.0}, point, error)) << error;
+        EXPECT_TRUE(ScriptTargets::TapPoint({ScriptAction::Kind::Tap, Id(index), 0.0}, point, error))
+            << error;
         return point;
     };
     const double start = engine->time().time;
@@ -252,7 +257,8 @@ TEST_F(StuckWatchTest, FollowingTheHintsFromAWinnableYardWinsItTheShortestWay) {
             search.Start(state.data(), 1'000'000);
             while (search.Run(1'000'000) == SolverSearch::Status::Running) {
             }
-            return search.status() == SolverSearch::Status::Solved ? static_cast<int>(search.moves().size()) : -1;
+            return search.status() == SolverSearch::Status::Solved ? static_cast<int>(search.moves().size())
+                                                                   : -1;
         };
         for (int i = 0; i < c.randomMoves; ++i) {
             // A random send among those after which a win is still left.
@@ -261,10 +267,12 @@ TEST_F(StuckWatchTest, FollowingTheHintsFromAWinnableYardWinsItTheShortestWay) {
             SolverRules::Move moves[SolverRules::kMaxMoves];
             std::vector<SolverRules::Move> keep;
             for (int k = 0, n = rules.Moves(state.data(), moves); k < n; ++k)
-                if (rules.Apply(state.data(), moves[k], next.data()) == SolverRules::Outcome::Moved && shortest(next) > 0)
+                if (rules.Apply(state.data(), moves[k], next.data()) == SolverRules::Outcome::Moved &&
+                    shortest(next) > 0)
                     keep.push_back(moves[k]);
             ASSERT_FALSE(keep.empty());
-            const SolverRules::Move m = keep[std::uniform_int_distribution<std::size_t>(0, keep.size() - 1)(random)];
+            const SolverRules::Move m =
+                keep[std::uniform_int_distribution<std::size_t>(0, keep.size() - 1)(random)];
             ASSERT_NO_FATAL_FAILURE(Move(Id(m.from), Id(m.to)));
             ASSERT_TRUE(runner->WaitIdle());
         }
