@@ -95,7 +95,7 @@ void StuckWatch::Look() {
     }
     m_Root.swap(m_Read);
     m_HasRoot = true;
-    m_Verdict = Stuck::None;
+    m_Proof = Proof::None;
     m_NextMove.reset();
     m_Winnable.resize(RailBranch::railCarHistory().size(), 0);
 
@@ -104,7 +104,7 @@ void StuckWatch::Look() {
         m_Phase = m_RootPhase = Phase::Unknown;
     } else if (m_Rules->Moves(m_Root.data(), moves) == 0) {
         m_Phase = m_RootPhase = Phase::Known;
-        if (!BoosterWouldHelp(yard)) m_Verdict = Stuck::NoMoves;
+        m_Proof = Proof::NoSend;
         m_Winnable.push_back(0);
         Say();
     } else {
@@ -121,8 +121,7 @@ void StuckWatch::Conclude() {
             m_Winnable.push_back(1);
             break;
         case SolverSearch::Status::Unsolvable:
-            // The proof is over sends: room from the extra rail or a lock the unlock opens is past it.
-            if (!BoosterCouldWin()) m_Verdict = Stuck::DeadEnd;
+            m_Proof = Proof::NoWin;
             m_Winnable.push_back(0);
             break;
         case SolverSearch::Status::OutOfBound:
@@ -135,7 +134,13 @@ void StuckWatch::Conclude() {
 }
 
 void StuckWatch::Say() {
-    m_Stuck = m_Phase == Phase::Known ? m_Verdict : Stuck::None;
+    // The boosters are asked each time, since coins may have come (a gift) while the yard stood.
+    m_Stuck = Stuck::None;
+    if (m_Phase == Phase::Known && m_Proof == Proof::NoSend &&
+        !BoosterWouldHelp(m_Rules->Decode(m_Root.data())))
+        m_Stuck = Stuck::NoMoves;
+    // The proof is over sends: room from the extra rail or a lock the unlock opens is past it.
+    if (m_Phase == Phase::Known && m_Proof == Proof::NoWin && !BoosterCouldWin()) m_Stuck = Stuck::DeadEnd;
     if (StuckNotice* banner = m_Banner.get()) {
         if (m_Stuck == Stuck::NoMoves)
             banner->Show();

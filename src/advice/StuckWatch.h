@@ -104,9 +104,11 @@ private:
     std::vector<uint8_t> m_Read;
     bool m_HasRoot = false;
     Phase m_Phase = Phase::Moving;
-    // The verdict on m_Root, kept while the yard moves without changing (a screen opening, a coin).
+    // What the search proved of m_Root, kept while the yard moves without changing (a screen
+    // opening, a coin): no send is legal, or no win is left.
+    enum class Proof { None = 0, NoSend = 1, NoWin = 2 };
     Phase m_RootPhase = Phase::Unknown;
-    Stuck m_Verdict = Stuck::None;
+    Proof m_Proof = Proof::None;
     std::optional<SolverRules::Move> m_NextMove;  // of a shortest win from m_Root
     Stuck m_Stuck = Stuck::None;                  // what is said now
     Hint m_Shown;
