@@ -44,7 +44,7 @@ public:
         bool operator==(const Hint&) const = default;
     };
 
-    // The search's work per frame, in moves tried (bench/AdviceBench.cpp: well under 2 ms a frame).
+    // The search's work per frame, in moves tried: well under 2 ms a frame (BM_StuckSearchSlice).
     static constexpr std::size_t kMovesPerFrame = 2000;
     // The states a search may keep; past them it says nothing.
     static constexpr std::size_t kMaxStates = 200'000;
