@@ -12,7 +12,6 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "profile/User.h"
-#include "runner/ScriptTargets.h"
 #include "track/RailBranch.h"
 #include "yard/LevelInfo.h"
 
