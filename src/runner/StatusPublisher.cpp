@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "advice/YardIdle.h"
 #include "game/Game.h"
 #include "platform/Engine.h"
 #include "platform/core/Find.h"
@@ -11,7 +12,6 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "profile/User.h"
-#include "runner/ScriptTargets.h"
 #include "track/RailBranch.h"
 #include "yard/LevelInfo.h"
 
@@ -57,7 +57,7 @@ void StatusPublisher::Read(Status& status) const {
     status.level = User::data().level;
     const Game* game = FindFirst<Game>();
     status.game = game ? static_cast<int>(game->state) : -1;
-    status.idle = ScriptTargets::IsYardIdle(engine);
+    status.idle = YardIdle::IsIdle(engine);
     const LevelInfo* info = FindFirst<LevelInfo>();
     const Camera* camera = Camera::main();
     std::size_t count = 0;
