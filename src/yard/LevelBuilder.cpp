@@ -223,7 +223,11 @@ bool LevelBuilder::Build(const LevelData& level, const std::string& source, std:
 
     SceneObject* track = Child("Track", yard);
     std::vector<Rail*> railObjects;
-    for (const auto& rail : layout.rails) railObjects.push_back(BuildRail(rail, track));
+    for (const auto& rail : layout.rails) {
+        railObjects.push_back(BuildRail(rail, track));
+        // The level's own track, the ground and the setting stand still: the renderer merges them.
+        railObjects.back()->railModel()->GetComponent<MeshRenderer>()->setStatic(true);
+    }
 
     SceneObject* sidings = Child("Sidings", yard);
     SceneObject* cars = Child("Railcars", yard);
@@ -279,14 +283,18 @@ bool LevelBuilder::Build(const LevelData& level, const std::string& source, std:
     if (level.firework) ElementBuilder::BuildFirework(layout, elements);
 
     SceneObject* ground = SceneObject::Create("Ground");
-    AddModel(ground, art.GroundMesh(), {art.Ground()})->setCastShadows(false);
+    MeshRenderer* groundModel = AddModel(ground, art.GroundMesh(), {art.Ground()});
+    groundModel->setCastShadows(false);
+    groundModel->setStatic(true);
     SceneObject* setting = SceneObject::Create("Setting");
     setting->setLayer(Layers::kIgnoreRaycast);
-    AddModel(setting, SceneryModels::Setting(layout, false).front(), {art.Painted()})->setCastShadows(false);
+    MeshRenderer* flat = AddModel(setting, SceneryModels::Setting(layout, false).front(), {art.Painted()});
+    flat->setCastShadows(false);
+    flat->setStatic(true);
     for (const MeshRef& tile : SceneryModels::Setting(layout, true)) {
         SceneObject* trees = Child("Trees", setting);
         trees->setLayer(Layers::kIgnoreRaycast);
-        AddModel(trees, tile, {art.Painted()});
+        AddModel(trees, tile, {art.Painted()})->setStatic(true);
     }
 
     SceneObject* cameraObject = SceneObject::Create("Main Camera");

@@ -38,7 +38,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: yardmaster [--level N|FILE] [--script FILE] [--size WxH] [--frames N] [--dt SECONDS]\n"
-    "                  [--screenshot FILE] [--quit-after-script] [--fps] [--icon] [--help]\n"
+    "                  [--screenshot FILE] [--quit-after-script] [--fps] [--no-shadows] [--icon] [--help]\n"
     "  --level N            play level N without touching the saved profile\n"
     "  --level FILE         play the level file FILE (as level 1) without touching the saved profile\n"
     "  --script FILE        play a yardmaster-sim script of actions in the window\n"
@@ -50,6 +50,7 @@ constexpr const char* kUsage =
     "  --quit-after-script  quit on the frame the script has played to its end (with --screenshot,\n"
     "                       that frame is the picture)\n"
     "  --fps                show the frames per second\n"
+    "  --no-shadows         draw without shadows (for a slow GPU)\n"
     "  --icon               draw the app's icon instead of the game (with --size and --screenshot)\n"
     "  --help               show this help and quit\n"
     "Close the window to quit; Escape closes the top screen.\n";
@@ -64,6 +65,7 @@ struct Options {
     std::string levelFile;  // a level file played as level 1
     float dt = 0.0f;        // 0: the clock's
     bool fps = false;
+    bool shadows = true;
     bool quitAfterScript = false;
     bool icon = false;
     bool help = false;
@@ -100,6 +102,10 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         }
         if (arg == "--fps") {
             options.fps = true;
+            continue;
+        }
+        if (arg == "--no-shadows") {
+            options.shadows = false;
             continue;
         }
         if (arg == "--quit-after-script") {
@@ -287,7 +293,9 @@ int Run(const Options& options) {
             return 1;
     }
 
-    if (!renderer.Initialise()) return 1;  // the renderer has logged why
+    ym::GlesRenderer::Options rendering;
+    if (!options.shadows) rendering.shadowMapSize = 0;
+    if (!renderer.Initialise(rendering)) return 1;  // the renderer has logged why
     // A phone may hand the game a new GL context: the renderer's objects are made again in it.
     host.setContextResetHandler([&renderer, &host] {
         renderer.Shutdown();

@@ -181,8 +181,15 @@ void SdlHost::CaptureFrame() {
     m_LastFrame.Capture(m_DrawableWidth, m_DrawableHeight);
 }
 
+void SdlHost::DrawAgain(Engine& engine) {
+    engine.RedrawPicture();
+    if (FrameRenderer* renderer = engine.renderer()) renderer->Render();
+}
+
 void SdlHost::SwapBuffers() {
-    if (m_Window) SDL_GL_SwapWindow(m_Window);
+    if (!m_Window) return;
+    SDL_GL_SwapWindow(m_Window);
+    ++m_Presented;
 }
 
 int64_t SdlHost::Run(int64_t maxFrames) {
@@ -207,9 +214,8 @@ bool SdlHost::RunFrame() {
     if (m_QuitRequested) {
         // The window closed: the picture shown went with the swap, and is drawn again to be kept
         // (but never in the background, where iOS ends an app that draws).
-        FrameRenderer* renderer = engine.renderer();
-        if (m_CaptureFrames && m_FramesRun > 0 && renderer && !m_InBackground) {
-            renderer->Render();
+        if (m_CaptureFrames && m_FramesRun > 0 && !m_InBackground) {
+            DrawAgain(engine);
             CaptureFrame();
         }
         EndRun();
@@ -230,8 +236,15 @@ bool SdlHost::RunFrame() {
     engine.Step(dt);
     ++m_FramesRun;
     const bool last = m_QuitRequested || (m_MaxFrames > 0 && m_FramesRun >= m_MaxFrames);
-    if (m_CaptureFrames && last) CaptureFrame();
-    SwapBuffers();
+    // A frame that shows what the last one did is neither drawn nor presented: the screen keeps
+    // showing it, and a still game costs next to nothing. What is behind the screen then is
+    // undefined, so a picture to keep is drawn again.
+    const bool changed = engine.pictureChanged();
+    if (m_CaptureFrames && last) {
+        if (!changed) DrawAgain(engine);
+        CaptureFrame();
+    }
+    if (changed) SwapBuffers();
     if (!last) return true;
     EndRun();
     return false;
@@ -302,6 +315,7 @@ void SdlHost::HandleEvent(const SDL_Event& event, Engine& engine) {
         case SDL_APP_DIDENTERFOREGROUND:
             m_InBackground = false;
             m_Audio.SetPaused(false);
+            engine.RedrawPicture();
             break;
         case SDL_RENDER_DEVICE_RESET:
             // SDL has made a new context and made it current; the old one and its objects are gone.
@@ -312,6 +326,8 @@ void SdlHost::HandleEvent(const SDL_Event& event, Engine& engine) {
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) m_QuitRequested = true;
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshViewSize(&engine);
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) m_Pointer->Release();
+            // The system may have thrown the window's picture away.
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) engine.RedrawPicture();
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

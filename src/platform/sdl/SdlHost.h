@@ -105,6 +105,11 @@ public:
     const Screenshot& lastFrame() const {
         return m_LastFrame;
     }
+    // Frames presented (swapped to the screen) since the host opened: frames whose picture is the
+    // one before's are not.
+    int64_t presentedFrames() const {
+        return m_Presented;
+    }
 
     // Drawable size in pixels (larger than the window's size in points on HiDPI screens).
     int drawableWidth() const {
@@ -147,6 +152,8 @@ private:
     void PumpEvents(Engine& engine);
     void WaitInBackground(Engine& engine);
     void WaitForTargetFrameRate(Engine& engine, uint64_t frameStart);
+    // Draws the current frame once more, whether its picture changed or not.
+    void DrawAgain(Engine& engine);
     void EndRun();
 
     SDL_Window* m_Window = nullptr;
@@ -167,6 +174,7 @@ private:
     int m_DrawableHeight = 0;
     int m_Samples = 0;
     bool m_CaptureFrames = false;
+    int64_t m_Presented = 0;
     bool m_QuitRequested = false;
     float m_FixedTimeStep = 0.0f;
     // The run under way: its frame limit (0: none), the frames it has run, when its last frame
