@@ -297,9 +297,10 @@ int Run(const Options& options) {
     if (!options.shadows) rendering.shadowMapSize = 0;
     if (!renderer.Initialise(rendering)) return 1;  // the renderer has logged why
     // A phone may hand the game a new GL context: the renderer's objects are made again in it.
-    host.setContextResetHandler([&renderer, &host] {
+    // The new context gets the same options (a game started without shadows stays without them).
+    host.setContextResetHandler([&renderer, &host, rendering] {
         renderer.Shutdown();
-        if (renderer.Initialise()) return;
+        if (renderer.Initialise(rendering)) return;
         ym::Log::Error("yardmaster: the renderer cannot start again in the new GL context");
         host.RequestQuit();
     });
