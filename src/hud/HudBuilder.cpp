@@ -141,7 +141,10 @@ void BuildGiftButton(SceneObject* canvas) {
 template <class T>
 T* BuildBooster(SceneObject* canvas, const char* name, const char* icon, float x) {
     using ui::Place;
-    const Place place = Place::At({0.5f, 0.0f}, {x, 50.0f}, {132.0f, 132.0f});
+    // The count badge stands out over the button's top right corner by kRise.
+    constexpr float kSize = 132.0f, kRise = 10.0f;
+    const Place place =
+        Place::At({0.5f, 0.0f}, {x, HudBuilder::kBottomReach - kSize - kRise}, {kSize, kSize});
     Shadow(canvas, place, "rounded", 8.0f, 30.0f);
     Button* button = ui::MakeButton(name, canvas, place, ui::kPaper, "rounded");
     button->GetComponent<Image>()->setCornerRadius(30.0f);
@@ -150,7 +153,7 @@ T* BuildBooster(SceneObject* canvas, const char* name, const char* icon, float x
               icon)
         ->setRaycastTarget(false);
     Image* countBadge =
-        ui::Panel("Count", &o, Place::At({1.0f, 1.0f}, {10.0f, 10.0f}, {50.0f, 50.0f}), ui::kInk, "circle");
+        ui::Panel("Count", &o, Place::At({1.0f, 1.0f}, {kRise, kRise}, {50.0f, 50.0f}), ui::kInk, "circle");
     countBadge->setRaycastTarget(false);
     Text* count = ui::Label("Text", &countBadge->sceneObject(), Place::Stretch(), "0", 30.0f, ui::kPaper);
     count->setBold(true);

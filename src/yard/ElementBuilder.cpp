@@ -92,7 +92,7 @@ void ElementBuilder::BuildPassengers(const PassengerData& data, const TrackLayou
         const float along = (static_cast<float>(k) - (data.count - 1) * 0.5f) * 0.68f;
         SceneObject* root = Child(
             "Passenger " + ColorName(data.color) + " " + data.siding + std::to_string(data.rail), parent);
-        root->setPosition(railPosition + Vec3(side * 1.45f, 0.0f, along));
+        root->setPosition(railPosition + Vec3(side * TrackLayout::kSidingSpacing * 0.5f, 0.0f, along));
         root->setRotation(math::LookRotation(Vec3(-side, 0.0f, 0.0f)));
         // Larger than life, like everything a player has to spot on a phone.
         root->setLocalScale(Vec3(1.5f));

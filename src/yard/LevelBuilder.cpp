@@ -7,6 +7,7 @@
 #include "art/YardEffects.h"
 #include "art/YardSounds.h"
 #include "elements/Barrier.h"
+#include "elements/Passenger.h"
 #include "feedback/HapticManager.h"
 #include "feedback/Tutorial.h"
 #include "feedback/TutorialArrow.h"
@@ -15,6 +16,7 @@
 #include "levelfile/TrackValidator.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -37,6 +39,10 @@
 namespace ym {
 
 namespace {
+
+// A passenger's reach (half its width with a raised arm) and its height with the badge, as built.
+constexpr float kPassengerReach = 0.45f;
+constexpr float kPassengerHeight = 2.3f;
 
 SceneObject* Child(const char* name, SceneObject* parent, const Vec3& localPosition = Vec3(0.0f)) {
     SceneObject* o = SceneObject::Create(name, parent);
@@ -104,20 +110,10 @@ Railcar* BuildRailcar(const RailcarData& data, const std::string& name, const Ve
     return railcar;
 }
 
-// What the camera must show of a yard: every rail end with its gravel bed and what stands on the
-// rails, and the locomotives at the heads of the sidings.
+// What the camera must show of a yard besides its rails (which it finds itself): the locomotives at
+// the heads of the sidings.
 std::vector<Vec3> FramedPoints(const TrackLayout& layout) {
     std::vector<Vec3> points;
-    // At a rail end the gravel bed reaches out across the track, and hardly beyond it along.
-    for (const TrackLayout::Rail& rail : layout.rails)
-        for (const TrackLayout::Joint& joint : rail.joints) {
-            const Vec3 across = glm::cross(Vec3(0.0f, 1.0f, 0.0f), joint.outward) * 0.85f;
-            const Vec3 along = joint.outward * 0.15f;
-            for (const Vec3& corner : {across + along, across - along, -across + along, -across - along}) {
-                points.push_back(joint.position + corner);
-                points.push_back(joint.position + corner + Vec3(0.0f, 1.1f, 0.0f));
-            }
-        }
     for (const TrackLayout::Siding& siding : layout.sidings)
         if (siding.hasLocomotive)
             YardCamera::AddBox(points, siding.locomotive - Vec3(0.7f, 0.0f, 1.4f),
@@ -287,11 +283,19 @@ bool LevelBuilder::Build(const LevelData& level, const std::string& source, std:
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->setClearFlags(Camera::ClearFlags::SolidColor);
     camera->setBackgroundColor({0.62f, 0.82f, 0.93f, 1.0f});
-    camera->setFieldOfView(36.0f);
+    camera->setFieldOfView(28.0f);
     auto* framing = cameraObject->AddComponent<YardCamera>();
     framing->m_BoundsMin = layout.boundsMin;
     framing->m_BoundsMax = layout.boundsMax;
     framing->m_Points = FramedPoints(layout);
+    // Passengers at the yard's edges stand outside it, and must be seen as well.
+    for (const Passenger* passenger : FindAll<Passenger>()) {
+        const Vec3 at = passenger->sceneObject().position();
+        YardCamera::AddBox(framing->m_Points, at - Vec3(kPassengerReach, 0.0f, kPassengerReach),
+                           at + Vec3(kPassengerReach, kPassengerHeight, kPassengerReach));
+    }
+    framing->m_HudTop = HudBuilder::kTopReach / Canvas::kReferenceHeight;
+    framing->m_HudBottom = HudBuilder::kBottomReach / Canvas::kReferenceHeight;
 
     // Late morning sun from the upper left, behind the camera: shadows fall away from the player.
     SceneObject* sun = SceneObject::Create("Sun");
