@@ -32,16 +32,34 @@ void CarriedModels::AddKeyShape(MeshBuilder& b, float grow, float z, bool detail
     b.Box({0.055f, -0.11f, z}, {0.08f * grow, 0.04f * grow, 0.06f});
 }
 
+std::vector<Vec2> CarriedModels::Capsule(float halfWidth, float bottom, float top) {
+    std::vector<Vec2> outline;
+    constexpr int kArc = 8;
+    for (int i = 0; i <= kArc; ++i) {
+        const float a = kPi * static_cast<float>(i) / kArc;
+        outline.push_back({halfWidth * std::cos(a), top - halfWidth + halfWidth * std::sin(a)});
+    }
+    for (int i = 0; i <= kArc; ++i) {
+        const float a = kPi + kPi * static_cast<float>(i) / kArc;
+        outline.push_back({halfWidth * std::cos(a), bottom + halfWidth + halfWidth * std::sin(a)});
+    }
+    return outline;
+}
+
 MeshRef CarriedModels::Key() {
     MeshBuilder b("Key");
     b.setTransform(Vec3(0.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f), Vec3(kCarried));
     b.setSlot(0);
     b.setColor(Vec3(1.0f));
     AddKeyShape(b, 1.0f, 0.0f, true);
-    // A white key a size up behind it: a rim that keeps the key apart from a roof of its colour.
+    // Behind it a white tag with a dark edge, as on a key ring: the key stands out on a roof of any
+    // colour, its own too.
     b.setSlot(1);
+    b.setTransform(Vec3(0.0f), math::Euler(-90.0f, 0.0f, 0.0f), Vec3(kCarried));
+    b.setColor(kDark);
+    b.Flat(Capsule(0.27f, -0.35f, 0.5f), -0.06f);
     b.setColor(Vec3(1.0f));
-    AddKeyShape(b, 1.45f, 0.035f, false);
+    b.Flat(Capsule(0.23f, -0.31f, 0.46f), -0.045f);
     return b.Build();
 }
 

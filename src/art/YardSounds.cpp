@@ -117,6 +117,12 @@ std::map<std::string, std::shared_ptr<const AudioClip>> MakeAll() {
                                 .Noise(0, 0.04f, 0.4f, 80, 0.8f, 13)
                                 .Tone(0, 0.06f, 1800, 1400, 0.2f, 40)
                                 .Make(YardSounds::kClick);
+    // Three sharp, rising alarm beeps: the next move sets the bomb off.
+    s[YardSounds::kLastTurn] = Synth(0.62f)
+                                   .Tone(0.0f, 0.12f, 1175, 1175, 0.26f, 14, true)
+                                   .Tone(0.2f, 0.12f, 1319, 1319, 0.26f, 14, true)
+                                   .Tone(0.4f, 0.2f, 1568, 1568, 0.28f, 10, true)
+                                   .Make(YardSounds::kLastTurn);
     return s;
 }
 

@@ -21,6 +21,8 @@ public:
     static constexpr const char* kExplosion = "explosion";
     static constexpr const char* kClick = "click";
     static constexpr const char* kWin = "win";
+    // A bomb's count has come to its last turn.
+    static constexpr const char* kLastTurn = "lastTurn";
 
     // The named sound, or nullptr for an unknown name.
     static std::shared_ptr<const AudioClip> Get(const std::string& name);

@@ -26,6 +26,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Text.h"
 #include "track/Rail.h"
+#include "yard/YardCamera.h"
 
 namespace ym {
 
@@ -50,6 +51,9 @@ MeshRenderer* Models(SceneObject* o, MeshRef mesh, std::vector<MaterialRef> mate
     renderer->setSharedMaterials(std::move(materials));
     return renderer;
 }
+
+// The bomb's count plate, as a scale of the round badge.
+constexpr float kCountPlate = 1.7f;
 
 std::string ColorName(ElementColor c) {
     return std::string(ElementColorName(c));
@@ -201,15 +205,17 @@ void ElementBuilder::BuildSwitch(const SwitchData& data, const TrackLayout::Spot
 
 void ElementBuilder::BuildCarried(const RailcarData& data, const Vec3& position, SceneObject* parent) {
     YardArt& art = YardArt::Get();
-    // Side by side when a railcar carries two things.
+    // On the far half of the roof, beside the railcar's symbol on the near half; side by side when
+    // the railcar carries two things.
     const bool two = (data.lock || data.key) && data.bomb;
-    const float left = two ? -0.42f : 0.0f;
+    const float left = two ? -0.32f : 0.0f;
+    constexpr float back = YardArt::kRoofHalfway;
     if (data.lock) {
         SceneObject* root = Child("Lock " + ColorName(*data.lock), parent);
         root->setPosition(position);
-        SceneObject* body = Child("Body", root, {left, ElementClips::kLockHeight, 0.0f});
+        SceneObject* body = Child("Body", root, {left, ElementClips::kLockHeight, back});
         Model(body, art.LockBody(), art.Color(*data.lock));
-        SceneObject* shackle = Child("Shackle", root, {left, ElementClips::kShackleHeight, 0.0f});
+        SceneObject* shackle = Child("Shackle", root, {left, ElementClips::kShackleHeight, back});
         Model(shackle, art.LockShackle(), art.Steel());
         constexpr float k = YardArt::kCarriedScale;
         SceneObject* image = Child("KeyImage", body, Vec3(0.0f, -0.02f, -0.132f) * k);
@@ -225,9 +231,12 @@ void ElementBuilder::BuildCarried(const RailcarData& data, const Vec3& position,
     if (data.key) {
         SceneObject* root = Child("Key " + ColorName(*data.key), parent);
         root->setPosition(position);
-        SceneObject* model = Child("Model", root, {left, ElementClips::kKeyHeight, 0.0f});
-        // Leaning back towards the camera, so that its shape reads from above.
-        model->setLocalEulerAngles({35.0f, 0.0f, 0.0f});
+        SceneObject* model = Child("Model", root, {left, ElementClips::kKeyHeight, back});
+        // Leaning back towards the camera, so that its shape reads from above; on its tag it needs
+        // less size to stand out than the other things railcars carry, and leaves the railcar
+        // behind it in view.
+        model->setLocalEulerAngles({45.0f, 0.0f, 0.0f});
+        model->setLocalScale(Vec3(0.8f));
         MeshRenderer* renderer = Models(model, art.KeyMesh(), {art.Color(*data.key), art.White()});
         // The symbol on the bow's face, which looks along -z.
         constexpr float k = YardArt::kCarriedScale;
@@ -242,30 +251,47 @@ void ElementBuilder::BuildCarried(const RailcarData& data, const Vec3& position,
     if (data.bomb) {
         SceneObject* root = Child("Bomb", parent);
         root->setPosition(position);
-        const float x = two ? 0.45f : 0.0f;
+        const float x = two ? 0.34f : 0.0f;
         constexpr float k = YardArt::kCarriedScale;
         const float centre = YardArt::kRoofTop + 0.3f * k;
-        SceneObject* body = Child("Body", root, {x, centre, 0.0f});
+        SceneObject* body = Child("Body", root, {x, centre, back});
         Model(body, art.BombBody(), art.Painted());
-        SceneObject* fire = Child("Fire", root, Vec3(x, centre, 0.0f) + Vec3(0.07f, 0.49f, 0.0f) * k);
+        SceneObject* fire = Child("Fire", root, Vec3(x, centre, back) + Vec3(0.07f, 0.49f, 0.0f) * k);
         Model(fire, art.BombSpark(), art.Glow())->setCastShadows(false);
         ElementClips::AddFuseClip(*fire->AddComponent<Animation>());
         auto* sparks = fire->AddComponent<ParticleSystem>();
         YardEffects::Sparks(*sparks);
         sparks->setPlayOnAwake(true);
-        SceneObject* clock = Child("Clock", root, Vec3(x, centre, 0.0f) + Vec3(0.0f, -0.04f, -0.3f) * k);
-        clock->setLocalEulerAngles({24.0f, 0.0f, 0.0f});
+        // The clock peeks out beside the bomb; the count is on a plate in front of it, facing the
+        // player, large enough to read at a glance.
+        const float side = x > 0.0f ? 1.0f : -1.0f;
+        SceneObject* clock =
+            Child("Clock", root, Vec3(x, centre, back) + Vec3(side * 0.26f, 0.14f, -0.12f) * k);
+        clock->setLocalEulerAngles({24.0f, side * -30.0f, 0.0f});
+        clock->setLocalScale(Vec3(0.8f));
         Model(clock, art.BombClock(), art.Painted());
         SceneObject* hand = Child("Hand", clock, Vec3(0.0f, 0.0f, -0.045f) * k);
         Model(hand, art.ClockHand(), art.Painted())->setCastShadows(false);
         ElementClips::AddClockHandClip(*hand->AddComponent<Animation>());
-        SceneObject* label = Child("Turns", root, {x, centre + 0.95f * k, 0.0f});
+        // On the bomb's face towards the camera: the plate shows inside the bomb's outline.
+        const Quat facing = math::Euler(YardCamera::kPitch - 90.0f, 0.0f, 0.0f);
+        SceneObject* count =
+            Child("Count", root, Vec3(x, centre, back) + facing * Vec3(0.0f, 0.31f * k, 0.0f));
+        count->setLocalRotation(facing);
+        SceneObject* rim = Child("Rim", count, {0.0f, -0.01f, 0.0f});
+        rim->setLocalScale({kCountPlate * 1.14f, 1.0f, kCountPlate * 1.14f});
+        Model(rim, art.Badge(), art.Trim())->setCastShadows(false);
+        SceneObject* plate = Child("Plate", count);
+        plate->setLocalScale({kCountPlate, 1.0f, kCountPlate});
+        Model(plate, art.Badge(), art.White())->setCastShadows(false);
+        auto* beat = count->AddComponent<Animation>();
+        ElementClips::AddBombCountClips(*beat, RailcarBomb::kCountClip, RailcarBomb::kLastTurnClip);
+        SceneObject* label = Child("Turns", count, {0.0f, 0.06f, 0.0f});
         auto* text = label->AddComponent<Text>();
-        text->setFontSize(0.85f);
+        text->setFontSize(0.58f);
         text->setBold(true);
-        text->setColor(Vec4(1.0f));
-        text->setOutlineColor({0.55f, 0.08f, 0.06f, 1.0f});
-        text->setOutlineWidth(0.08f);
+        auto* warning = root->AddComponent<AudioSource>();
+        warning->setClip(YardSounds::Get(YardSounds::kLastTurn));
         SceneObject* explosion = Child("Explosion", root, {0.0f, 0.9f, 0.0f});
         auto* blast = explosion->AddComponent<ParticleSystem>();
         YardEffects::Blast(*blast, YardEffects::BlastPart::Flash);
@@ -287,6 +313,8 @@ void ElementBuilder::BuildCarried(const RailcarData& data, const Vec3& position,
         bomb->m_Fire = fire;
         bomb->m_TurnText = text;
         bomb->m_Clock = clock;
+        bomb->m_CountAnimation = beat;
+        bomb->m_LastTurnSound = warning;
     }
 }
 

@@ -27,6 +27,7 @@
 #include "platform/ui/Canvas.h"
 #include "railcar/Locomotive.h"
 #include "railcar/Railcar.h"
+#include "railcar/RailcarRoof.h"
 #include "track/Rail.h"
 #include "track/RailBranch.h"
 #include "track/RailJoint.h"
@@ -77,8 +78,12 @@ Railcar* BuildRailcar(const RailcarData& data, const std::string& name, const Ve
     SceneObject* front = Child("FrontWheel", root, {0.0f, 0.0f, TrackLayout::kRailLength * 0.5f});
     SceneObject* back = Child("BackWheel", root, {0.0f, 0.0f, -TrackLayout::kRailLength * 0.5f});
     SceneObject* seat = Child("PassengerPoint", root, {0.0f, 0.7f, 0.0f});
+    // What shows on the roof stays the right way round, whichever way the railcar stands.
+    SceneObject* roof = Child("Roof", root);
+    roof->setLayer(Layers::kIgnoreRaycast);
+    roof->AddComponent<RailcarRoof>();
     // The question mark stands over the roof, leaning back towards the camera, and bobs.
-    SceneObject* question = Child("QuestionMark", root, {0.0f, YardClips::kQuestionMarkHeight, 0.0f});
+    SceneObject* question = Child("QuestionMark", roof, {0.0f, YardClips::kQuestionMarkHeight, 0.0f});
     question->setLocalEulerAngles({YardClips::kQuestionMarkLean, 0.0f, 0.0f});
     AddModel(question, art.QuestionMark(), {art.White()})->setCastShadows(false);
     YardClips::AddQuestionMarkClip(*question->AddComponent<Animation>());
@@ -97,7 +102,11 @@ Railcar* BuildRailcar(const RailcarData& data, const std::string& name, const Ve
     railcar->m_MeshRenderer = renderer;
     railcar->m_ColorState = data.hidden ? Railcar::ColorState::Hidden : Railcar::ColorState::Shown;
     railcar->m_Chains = chains;
-    ElementBuilder::AddSymbol(body, data.color, {0.0f, YardArt::kRoofTop + 0.006f, 0.0f}, 1.3f, railcar);
+    railcar->m_CarryPoint = roof;
+    const bool carries = data.lock || data.key || data.bomb;
+    ElementBuilder::AddSymbol(roof, data.color,
+                              {0.0f, YardArt::kRoofTop + 0.006f, carries ? -YardArt::kRoofHalfway : 0.0f},
+                              1.3f, railcar);
 
     auto* box = root->AddComponent<BoxCollider>();
     // Slimmer than the body: it works the buttons and switches the railcar really rolls over.
