@@ -25,7 +25,7 @@ public:
 
 private:
     // The key's shape, upright in the x-y plane, facing the front (-z).
-    static void AddKeyShape(MeshBuilder& b, float grow, float z, bool details);
+    static void AddKeyShape(MeshBuilder& b);
     // A capsule's outline, `halfWidth` wide either way, from `bottom` to `top`.
     static std::vector<Vec2> Capsule(float halfWidth, float bottom, float top);
 };

@@ -90,7 +90,7 @@ public:
     MeshRef SwitchLever() const { return m_SwitchLever; }
     MeshRef Pointer() const { return m_Pointer; }
 
-    // The flat symbol of a colour (circle, square, triangles, diamond, plus, star, hexagon, ring),
+    // The flat symbol of a colour (circle, square, triangles, diamond, plus, star, crescent, ring),
     // lying on the ground plane, about 0.5 across.
     MeshRef Symbol(ElementColor color) const { return m_Symbols[static_cast<std::size_t>(color)]; }
 

@@ -93,7 +93,7 @@ void ElementBuilder::BuildPassengers(const PassengerData& data, const TrackLayou
     const float side = (siding == sidings - 1 && sidings > 1) ? 1.0f : -1.0f;
     const Vec3 railPosition = layout.SidingRailPosition(siding, data.rail);
     for (int k = 0; k < data.count; ++k) {
-        const float along = (static_cast<float>(k) - (data.count - 1) * 0.5f) * 0.68f;
+        const float along = (static_cast<float>(k) - (data.count - 1) * 0.5f) * 0.8f;
         SceneObject* root = Child(
             "Passenger " + ColorName(data.color) + " " + data.siding + std::to_string(data.rail), parent);
         root->setPosition(railPosition + Vec3(side * TrackLayout::kSidingSpacing * 0.5f, 0.0f, along));
@@ -117,11 +117,13 @@ void ElementBuilder::BuildPassengers(const PassengerData& data, const TrackLayou
         glitter->setPlayOnAwake(true);
         coin->SetActive(false);
 
-        // The colour's symbol on a round plate over the head, turned towards the camera.
-        SceneObject* badge = Child("Badge", body, {0.0f, 1.32f, 0.0f});
-        badge->setRotation(math::Euler(-38.0f, 0.0f, 0.0f));
+        // The colour's symbol on a round plate over the head, facing the camera; a dark margin round
+        // the symbol shows its outline, so that a circle is told from the shapes near it.
+        SceneObject* badge = Child("Badge", body, {0.0f, 1.56f, 0.0f});
+        badge->setRotation(math::Euler(YardCamera::kPitch - 90.0f, 0.0f, 0.0f));
+        badge->setLocalScale(Vec3(1.6f));
         Model(badge, art.Badge(), art.Trim())->setCastShadows(false);
-        AddSymbol(badge, data.color, {0.0f, 0.004f, 0.0f}, 0.7f);
+        AddSymbol(badge, data.color, {0.0f, 0.004f, 0.0f}, 0.6f);
         auto* passenger = root->AddComponent<Passenger>();
         passenger->m_Color = data.color;
         passenger->m_Rail = rail;
@@ -152,7 +154,7 @@ Barrier* ElementBuilder::BuildBarrier(const BarrierData& data, const TrackLayout
     SceneObject* arm = Child("Arm", root, {-ElementClips::kBarrierReach, ElementClips::kBarrierPivot, 0.0f});
     Models(arm, art.BarrierArm(), {art.Color(data.color), art.White(), art.Trim()});
 
-    AddSymbol(arm, data.color, {1.0f, 0.095f, 0.0f}, 0.8f);
+    AddSymbol(arm, data.color, {1.0f, 0.125f, 0.0f}, 1.05f);
     auto* barrier = root->AddComponent<Barrier>();
     barrier->m_BarrierColor = data.color;
     barrier->m_CrossPoint = root;

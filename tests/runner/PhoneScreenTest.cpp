@@ -5,7 +5,12 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "elements/Barrier.h"
+#include "elements/ButtonBarrier.h"
+#include "elements/Passenger.h"
+#include "elements/Switch.h"
 #include "hud/HudBuilder.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
@@ -67,6 +72,71 @@ TEST_P(PhoneScreenTest, OnTheWidestLevelEveryRailcarIsLargeAndTheBandHasNoEmptyF
     RecordProperty("smallestRailcar", std::to_string(smallest));
     RecordProperty("emptyBelowLead", std::to_string(emptyBelow));
 }
+
+// What the player must spot in the yard, on the common phone: a barrier's boom, a floor button's
+// plate and a lever switch's lever, each at least 16 points across however it lies, and the symbol
+// on a passenger's badge (whose shapes stand apart by their outline at that size, see the art's
+// tests).
+enum class Part { BarrierBoom, ButtonPlate, Lever, BadgeSymbol };
+
+struct TrackElement {
+    const char* level;
+    Part part;
+    const char* name;
+    float points = 16.0f;  // across, at least
+};
+
+class TrackElementSizeTest : public test::GameTest, public testing::WithParamInterface<TrackElement> {
+protected:
+    static std::vector<const SceneObject*> Parts(Part part) {
+        std::vector<const SceneObject*> parts;
+        auto add = [&](const SceneObject* o) {
+            if (o) parts.push_back(o);
+        };
+        switch (part) {
+            case Part::BarrierBoom:
+                for (const Barrier* b : FindAll<Barrier>()) add(b->sceneObject().FindChild("Arm"));
+                break;
+            case Part::ButtonPlate:
+                for (const ButtonBarrier* b : FindAll<ButtonBarrier>())
+                    add(b->sceneObject().FindChild("Plate"));
+                break;
+            case Part::Lever:
+                for (const Switch* s : FindAll<Switch>()) add(s->m_Switch.get());
+                break;
+            case Part::BadgeSymbol:
+                for (const Passenger* p : FindAll<Passenger>())
+                    add(p->sceneObject().FindChild("Body/Badge/Symbol"));
+                break;
+        }
+        return parts;
+    }
+};
+
+TEST_P(TrackElementSizeTest, IsLargeEnoughToSpotOnA390x844Screen) {
+    engine->screen().width = 390;
+    engine->screen().height = 844;
+    std::string error;
+    ASSERT_TRUE(runner->LoadLevel(GetParam().level, error)) << error;
+    const std::vector<const SceneObject*> parts = Parts(GetParam().part);
+    ASSERT_FALSE(parts.empty());
+    for (const SceneObject* part : parts) {
+        ScreenRect rect;
+        ASSERT_TRUE(ScreenRect::Of(*part, rect)) << part->name();
+        EXPECT_GE(std::min(rect.width, rect.height), GetParam().points)
+            << part->parent()->name() << ": " << rect.width << " x " << rect.height << " points";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Elements, TrackElementSizeTest,
+                         testing::Values(TrackElement{"49", Part::BarrierBoom, "Level49Barrier"},
+                                         TrackElement{"49", Part::ButtonPlate, "Level49Button"},
+                                         TrackElement{"49", Part::BadgeSymbol, "Level49Badge", 15.0f},
+                                         TrackElement{"21", Part::Lever, "Level21Lever"},
+                                         TrackElement{"21", Part::BarrierBoom, "Level21Barrier"}),
+                         [](const testing::TestParamInfo<TrackElement>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // The last column is what each screen must reach: 30 points on the common 390x844, the others in
 // proportion to the room they have.
