@@ -8,6 +8,7 @@
 #include "boosters/SupportSwapButton.h"
 #include "boosters/SupportUndoButton.h"
 #include "boosters/SupportUnlockButton.h"
+#include "hud/CoinFlights.h"
 #include "hud/Gift.h"
 #include "hud/GiftButton.h"
 #include "hud/GiftItem.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UICamera.h"
 
@@ -390,9 +392,10 @@ Canvas* HudBuilder::Build(const Options& options) {
     Image* coins = ui::Panel("Coins", canvasObject, coinsPlace, ui::kPaper, "rounded");
     coins->setCornerRadius(42.0f);
     coins->setRaycastTarget(false);
-    ui::Panel("Coin", &coins->sceneObject(), Place::At({0.0f, 0.5f}, {12.0f, 0.0f}, {62.0f, 62.0f}),
-              ui::kAccent, "coin")
-        ->setRaycastTarget(false);
+    Image* counterCoin =
+        ui::Panel("Coin", &coins->sceneObject(), Place::At({0.0f, 0.5f}, {12.0f, 0.0f}, {62.0f, 62.0f}),
+                  ui::kAccent, "coin");
+    counterCoin->setRaycastTarget(false);
     Text* amount = ui::Label("Amount", &coins->sceneObject(),
                              {Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(34.0f, 0.0f), Vec2(-96.0f, 0.0f)}, "0",
                              46.0f, ui::kInk);
@@ -438,6 +441,18 @@ Canvas* HudBuilder::Build(const Options& options) {
             options.railPieces;
         BuildBooster<SupportSwapButton>(canvasObject, "Swap", "swap", 78.0f);
         BuildBooster<SupportUnlockButton>(canvasObject, "Unlock", "unlock", 234.0f);
+    }
+
+    // Last, so that they are drawn over every widget: the coins flying in to the counter.
+    auto* flights = canvasObject->AddComponent<CoinFlights>();
+    flights->m_CounterCoin = counterCoin->GetComponent<RectTransform>();
+    for (Ref<RectTransform>& slot : flights->m_Icons) {
+        Image* icon = ui::Panel("Flying coin", canvasObject, Place::At(Vec2(0.0f), Vec2(0.0f), Vec2(62.0f)),
+                                ui::kAccent, "coin");
+        icon->setRaycastTarget(false);
+        icon->GetComponent<RectTransform>()->setPivot(Vec2(0.5f));
+        icon->sceneObject().SetActive(false);
+        slot = icon->GetComponent<RectTransform>();
     }
     return canvas;
 }

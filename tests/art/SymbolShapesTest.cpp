@@ -23,7 +23,7 @@ bool Inside(const Vec2& p, const Vec2& a, const Vec2& b, const Vec2& c) {
         return (u.x - o.x) * (v.y - o.y) - (u.y - o.y) * (v.x - o.x);
     };
     const float d1 = side(p, a, b), d2 = side(p, b, c), d3 = side(p, c, a);
-    const bool negative = d1 < 0 || d2 < 0 || d3 < 0, positive = d1 > 0 || d2 > 0 || d3 > 0;
+    const bool negative = d1 < 0 || d2 < 0 || d3<0, positive = d1> 0 || d2 > 0 || d3 > 0;
     return !(negative && positive);
 }
 
@@ -66,7 +66,8 @@ float Apart(const Mask& a, const Mask& b) {
 
 TEST(SymbolShapesTest, EveryTwoSymbolsStandApartByTheirOutlineAtABadgesSize) {
     std::array<Mask, kElementColorCount> masks{};
-    for (ElementColor c : kAllElementColors) masks[static_cast<std::size_t>(c)] = Raster(*SymbolModels::Symbol(c));
+    for (ElementColor c : kAllElementColors)
+        masks[static_cast<std::size_t>(c)] = Raster(*SymbolModels::Symbol(c));
     for (ElementColor a : kAllElementColors)
         for (ElementColor b : kAllElementColors) {
             if (static_cast<int>(a) >= static_cast<int>(b)) continue;
