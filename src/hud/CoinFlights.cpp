@@ -67,7 +67,8 @@ void CoinFlights::Place(Flight& flight, RectTransform& icon) const {
     const Vec2 now = Seen(*camera, coin->sceneObject().position());
     const Vec2 target = Seen(*camera, coin->targetPoint());
     const float whole = glm::length(flight.start - target);
-    const float done = whole > 1e-3f ? std::clamp(1.0f - glm::length(now - target) / whole, 0.0f, 1.0f) : 1.0f;
+    const float done =
+        whole > 1e-3f ? std::clamp(1.0f - glm::length(now - target) / whole, 0.0f, 1.0f) : 1.0f;
     const Vec2 landing = CentreOf(*counter);
     icon.setAnchoredPosition(now + (landing - target) * done);
     const float size = flight.size + (counter->size().x - flight.size) * done;

@@ -43,8 +43,10 @@ void GameSetup::Install(Engine& engine) {
     engine.scenes().RegisterScene(kStartupScene, [](Scene&, std::string&) {
         SceneObject* cameraObject = SceneObject::Create("Startup Camera");
         auto* camera = cameraObject->AddComponent<Camera>();
+        // In the colour the scene shield covers the view with, so that the start shows no flash of
+        // another colour before the first level fades in.
         camera->setClearFlags(Camera::ClearFlags::SolidColor);
-        camera->setBackgroundColor({0.62f, 0.82f, 0.93f, 1.0f});
+        camera->setBackgroundColor(ScreenPrefabs::kBackgroundColor);
         SceneObject::Create("Main")->AddComponent<Main>();
         SceneObject::Create("Haptics")->AddComponent<HapticManager>();
         return true;
