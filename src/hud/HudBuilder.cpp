@@ -38,6 +38,9 @@ namespace ym {
 
 namespace {
 
+// The sky behind the top bar: the colour the yard's camera clears to.
+const Vec4 kSky{0.62f, 0.82f, 0.93f, 1.0f};
+
 // A little pop that marks a credit on a widget.
 std::shared_ptr<const AnimationClip> CreditPop() {
     static const auto clip = [] {
@@ -357,6 +360,28 @@ Canvas* HudBuilder::Build(const Options& options) {
     canvas->setSortingOrder(0);
 
     using ui::Place;
+    // Behind the top bar, a sky over the yard down to the HUD's reach, fading out at its foot: what
+    // leaves the yard upwards (a departing train, confetti, fireworks) passes under it, never over
+    // the caption or the buttons.
+    constexpr int kFadeSteps = 4;
+    constexpr float kFadeStep = 9.0f;
+    const float solid = HudBuilder::kTopReach - kFadeSteps * kFadeStep;
+    ui::Panel("Sky", canvasObject, {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, Vec2(0.0f), {0.0f, solid}},
+              kSky)
+        ->setRaycastTarget(false);
+    for (int i = 0; i < kFadeSteps; ++i) {
+        Vec4 shade = kSky;
+        shade.w = 1.0f - static_cast<float>(i + 1) / (kFadeSteps + 1);
+        ui::Panel("Sky fade", canvasObject,
+                  {{0.0f, 1.0f},
+                   {1.0f, 1.0f},
+                   {0.5f, 1.0f},
+                   {0.0f, -solid - kFadeStep * static_cast<float>(i)},
+                   {0.0f, kFadeStep}},
+                  shade)
+            ->setRaycastTarget(false);
+    }
+
     // The top bar: retry on the left, the level's caption in the middle, the settings on the right;
     // under them the gift on the left and the coins on the right. The caption keeps to the room
     // between the two round buttons and shrinks there on narrow screens.

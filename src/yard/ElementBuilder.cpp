@@ -328,14 +328,16 @@ void ElementBuilder::BuildFirework(const TrackLayout& layout, SceneObject* paren
     const Vec3 centre = (layout.boundsMin + layout.boundsMax) * 0.5f;
     const float width = layout.boundsMax.x - layout.boundsMin.x;
     // Five shells over the yard, bursting one after another into round sparks of one colour
-    // fading to white, with a few falling embers.
+    // fading to white, with a few falling embers: low enough to burst over the sidings, in view,
+    // not up under the HUD.
     const ElementColor shells[] = {ElementColor::Red, ElementColor::Yellow, ElementColor::Blue,
                                    ElementColor::Pink, ElementColor::Green};
     for (int i = 0; i < 5; ++i) {
         const float across = (static_cast<float>(i) - 2.0f) / 2.0f;
-        SceneObject* burst = Child("Burst " + std::to_string(i), root,
-                                   {centre.x + across * width * 0.34f, 7.0f + static_cast<float>((i * 3) % 4),
-                                    centre.z + static_cast<float>((i * 5) % 3) * 1.5f});
+        SceneObject* burst =
+            Child("Burst " + std::to_string(i), root,
+                  {centre.x + across * width * 0.34f, 4.5f + 0.6f * static_cast<float>((i * 3) % 4),
+                   centre.z - 1.5f + static_cast<float>((i * 5) % 3) * 1.2f});
         auto* p = burst->AddComponent<ParticleSystem>();
         YardEffects::FireworkShell(*p, shells[i], 0.3f * static_cast<float>(i));
         p->setPlayOnAwake(true);

@@ -4,22 +4,30 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "elements/Barrier.h"
 #include "elements/ButtonBarrier.h"
+#include "elements/Firework.h"
 #include "elements/Passenger.h"
 #include "elements/Switch.h"
 #include "hud/HudBuilder.h"
+#include "platform/Engine.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "railcar/Railcar.h"
 #include "runner/ScreenRect.h"
 #include "support/GameFixture.h"
+#include "support/TempFiles.h"
 #include "track/Rail.h"
+#include "yard/GameSetup.h"
 
 namespace ym {
 namespace {
@@ -71,6 +79,40 @@ TEST_P(PhoneScreenTest, OnTheWidestLevelEveryRailcarIsLargeAndTheBandHasNoEmptyF
     EXPECT_LE(emptyBelow, 0.1f);
     RecordProperty("smallestRailcar", std::to_string(smallest));
     RecordProperty("emptyBelowLead", std::to_string(emptyBelow));
+}
+
+// A won level's fireworks burst over the yard, in the band, not up under the HUD.
+TEST(PhoneFireworksTest, BurstOverTheYardBelowTheHudOnEveryScreen) {
+    const std::filesystem::path file = test::TempPath("Fireworks.json");
+    std::string sidings;
+    for (char id = 'A'; id <= 'G'; ++id)
+        sidings += std::string(sidings.empty() ? "" : ", ") + R"({"id": ")" + id +
+                   R"(", "rails": 5, "railcars": ["red"]})";
+    std::ofstream(file) << R"({"firework": true, "sidings": [)" + sidings + "]}";
+    for (const auto& [width, height] : {std::pair{390, 844}, std::pair{1080, 2400}, std::pair{1536, 2048}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        EngineOptions options;
+        options.screenWidth = width;
+        options.screenHeight = height;
+        Engine engine(options);
+        engine.log().setEcho(false);
+        GameSetup::Install(engine);
+        ScriptRunner runner(engine, {});
+        std::string error;
+        ASSERT_TRUE(runner.LoadLevel(file.string(), error)) << error;
+        const Firework* firework = FindFirst<Firework>(true);
+        ASSERT_NE(firework, nullptr);
+        const float h = static_cast<float>(height);
+        const float bandTop = h * (1.0f - HudBuilder::kTopReach / Canvas::kReferenceHeight);
+        const SceneObject& root = firework->sceneObject();
+        ASSERT_GT(root.childCount(), 0);
+        for (int i = 0; i < root.childCount(); ++i) {
+            const Vec3 seen = Camera::main()->WorldToScreenPoint(root.GetChild(i)->position());
+            EXPECT_LT(seen.y, bandTop * 0.9f) << root.GetChild(i)->name();
+            EXPECT_GT(seen.y, h * HudBuilder::kBottomReach / Canvas::kReferenceHeight);
+        }
+    }
+    std::filesystem::remove(file);
 }
 
 // What the player must spot in the yard, on the common phone: a barrier's boom, a floor button's
