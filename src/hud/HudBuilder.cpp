@@ -268,7 +268,7 @@ PrefabRef HudBuilder::SettingsScreen() {
     static const PrefabRef prefab = MakePrefab("Settings", [](SceneObject* parent) {
         using ui::Place;
         SceneObject* root = ui::Node("Settings", parent, Place::Stretch());
-        Image* card = Card(root, {600.0f, 720.0f}, 0.0f, "Settings");
+        Image* card = Card(root, {600.0f, 848.0f}, 0.0f, "Settings");
         SceneObject* c = &card->sceneObject();
         auto* screen = root->AddComponent<ym::SettingsScreen>();
         struct Row {
@@ -277,6 +277,7 @@ PrefabRef HudBuilder::SettingsScreen() {
             void (ym::SettingsScreen::*tap)();
         };
         const Row rows[] = {{"Sound", &screen->m_SoundState, &ym::SettingsScreen::OnSoundTap},
+                            {"Music", &screen->m_MusicState, &ym::SettingsScreen::OnMusicTap},
                             {"Vibration", &screen->m_VibrationState, &ym::SettingsScreen::OnVibrationTap},
                             {"Colour symbols", &screen->m_SymbolsState, &ym::SettingsScreen::OnSymbolsTap}};
         float y = -196.0f;
