@@ -26,8 +26,8 @@ void MusicPlayer::OnUpdate() {
     Engine& engine = Engine::Current();
     AudioBackend& audio = engine.audio();
     // Effects that are not heard (the Sound switch off) leave the music as it is.
-    const bool effects =
-        !audio.muted(AudioBus::Effects) && audio.soundingUntil(AudioBus::Effects) > engine.time().unscaledTime;
+    const bool effects = !audio.muted(AudioBus::Effects) &&
+                         audio.soundingUntil(AudioBus::Effects) > engine.time().unscaledTime;
     const float target = effects ? kDucked : 1.0f;
     const float gain = audio.gain(AudioBus::Music);
     if (gain == target) return;

@@ -1,11 +1,16 @@
-// A railcar's roof stays the right way round on the screen whichever way the railcar stands.
+// A railcar's roof stays square to the screen whichever way the railcar stands.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "elements/ColorSymbol.h"
 #include "elements/RailcarBomb.h"
+#include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
+#include "profile/User.h"
 #include "railcar/Railcar.h"
 #include "support/ElementFixture.h"
+#include "track/SupportRails.h"
 
 namespace ym {
 namespace {
@@ -39,6 +44,27 @@ TEST_F(RailcarRoofTest, ARailcarStandingReversedKeepsItsSymbolUprightAndItsBombB
     ASSERT_EQ(Cars("B").size(), 1u);
     ASSERT_LT(cyan->sceneObject().forward().z, -0.999f) << "the railcar stands reversed";
     check("standing reversed");
+}
+
+// On the extra-rail booster's piece, laid along the lead below the yard, a railcar stands sideways;
+// its symbol still points up the screen.
+TEST_F(RailcarRoofTest, ARailcarStandingSidewaysOnABoosterPieceKeepsItsSymbolUpright) {
+    User::data().rail = 1;
+    LoadYard(R"({"sidings": [
+        {"id": "A", "rails": 3, "railcars": ["green", "cyan"]},
+        {"id": "B", "rails": 3, "railcars": ["red"]}]})");
+    Railcar* cyan = Car("Railcar A1");
+    const SceneObject& symbol = cyan->m_CarryPoint->GetComponentInChildren<ColorSymbol>()->sceneObject();
+    Booster("rail");
+    ASSERT_TRUE(WaitIdle());
+    const SupportRails* piece = FindFirst<SupportRails>();
+    ASSERT_NE(piece, nullptr);
+    Tap("A");
+    TapBranch(piece->railBranch());
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_EQ(cyan->railBranch(), piece->railBranch());
+    ASSERT_GT(std::abs(cyan->sceneObject().forward().x), 0.999f) << "the railcar stands sideways";
+    EXPECT_GT(symbol.forward().z, 0.999f);
 }
 
 }  // namespace
