@@ -78,7 +78,7 @@ Railcar* BuildRailcar(const RailcarData& data, const std::string& name, const Ve
     SceneObject* front = Child("FrontWheel", root, {0.0f, 0.0f, TrackLayout::kRailLength * 0.5f});
     SceneObject* back = Child("BackWheel", root, {0.0f, 0.0f, -TrackLayout::kRailLength * 0.5f});
     SceneObject* seat = Child("PassengerPoint", root, {0.0f, 0.7f, 0.0f});
-    // What shows on the roof stays the right way round, whichever way the railcar stands.
+    // What shows on the roof stays square to the screen, whichever way the railcar stands.
     SceneObject* roof = Child("Roof", root);
     roof->setLayer(Layers::kIgnoreRaycast);
     roof->AddComponent<RailcarRoof>();

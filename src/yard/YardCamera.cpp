@@ -61,7 +61,6 @@ YardCamera::Pose YardCamera::Fit(const std::vector<Vec3>& points, float pitch, f
     // run on into the distance: the played part sits on the booster bar, not in a field of grass.
     const float b = highMost + bottom * c;
     pose.position = right * a + up * b + forward * c;
-
     pose.depth = farthest - c;
     return pose;
 }

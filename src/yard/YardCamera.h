@@ -40,9 +40,6 @@ public:
                     float hudTop, float hudBottom, float sideMargin);
     // The eight corners of a box, appended to `points`.
     static void AddBox(std::vector<Vec3>& points, const Vec3& min, const Vec3& max);
-    // The corners of the track's bed round a rail end, and the room over them, appended to `points`:
-    // `outward` is the way the track leaves the rail there.
-    static void AddRailEnd(std::vector<Vec3>& points, const Vec3& joint, const Vec3& outward);
 
     void OnCreate() override;
     void OnLateUpdate() override;
@@ -53,6 +50,9 @@ public:
     const std::vector<Vec3>& framedPoints() const { return m_Framed; }
 
 private:
+    // The corners of the track's bed round a rail end, and the room over them, appended to `points`:
+    // `outward` is the way the track leaves the rail there.
+    static void AddRailEnd(std::vector<Vec3>& points, const Vec3& joint, const Vec3& outward);
     void GrowByRails();
     Pose Target() const;
 
