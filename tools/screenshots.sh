@@ -40,7 +40,7 @@ shot play 20 '[{"tap":"D"},{"tap":"C"},{"wait":0.3}]'
 # Hidden railcars: black, with a question mark, until they come to the open end.
 shot hidden 6 '[{"wait":0.6}]'
 # Passengers: a red railcar stops at their rail; they board and each pays a coin that flies to the counter.
-shot passengers docs/showcase/passengers.json '[{"tap":"A"},{"tap":"B"},{"wait":1.7}]'
+shot passengers docs/showcase/passengers.json '[{"tap":"A"},{"tap":"B"},{"wait":2.02}]'
 # Locks and keys: the green train leaves, and its key flies to the green padlock chained to a railcar.
 shot locks 11 '[{"tap":"C"},{"tap":"D"},{"waitIdle":true},{"tap":"A"},{"tap":"D"},{"waitIdle":true},{"tap":"B"},{"tap":"A"},{"waitIdle":true},{"tap":"B"},{"tap":"C"},{"wait":1.66}]'
 # A barrier and its floor button: the red railcars roll over the button and the purple barrier lifts.
@@ -49,6 +49,8 @@ shot barrier 16 '[{"tap":"B"},{"tap":"C"},{"waitIdle":true},{"tap":"A"},{"tap":"
 shot switch 21 '[{"tap":"A"},{"tap":"C"},{"wait":0.8}]'
 # A bomb counting down the moves, with its fuse and clock.
 shot bomb 26 '[{"wait":0.6}]'
+# On its last turn the count turns red and beats.
+shot bomb-last-turn docs/showcase/bomb.json '[{"tap":"B"},{"tap":"D"},{"waitIdle":true},{"wait":0.4}]'
 # ... and going off when its count runs out.
 shot explosion docs/showcase/bomb.json \
     '[{"tap":"B"},{"tap":"D"},{"waitIdle":true},{"tap":"D"},{"tap":"B"},{"wait":1.55}]'
@@ -71,3 +73,5 @@ SIZE=390x844 shot stuck-no-moves 26 '[{"tap":"B"},{"tap":"C"},{"waitIdle":true},
 SIZE=390x844 shot stuck-dead-end 30 '[{"tap":"D"},{"tap":"C"},{"waitIdle":true},{"wait":1.0}]'
 # Thirty seconds without a move: the hand taps the siding to take from (then the one to send to).
 SIZE=390x844 shot stuck-hint 38 '[{"wait":30.62}]'
+# The widest yard on a common phone.
+SIZE=390x844 shot phone-390x844 49 '[{"wait":0.6}]'

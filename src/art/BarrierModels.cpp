@@ -7,6 +7,7 @@ namespace ym {
 namespace {
 // The points lever stands a size up from life too.
 constexpr float kLever = 1.4f;
+constexpr float kSignRadius = 0.36f;
 }  // namespace
 
 MeshRef BarrierModels::BarrierPost() {
@@ -30,14 +31,14 @@ MeshRef BarrierModels::BarrierArm() {
     for (int i = 0; i < kStripes; ++i) {
         b.setSlot(i % 2 == 0 ? 0 : 1);
         const float x0 = kStart + step * static_cast<float>(i);
-        b.Box({x0 + step * 0.5f, 0.0f, 0.0f}, {step, 0.14f, 0.2f});
+        b.Box({x0 + step * 0.5f, 0.0f, 0.0f}, {step, 0.2f, 0.32f});
     }
-    // A round sign in the middle, under the symbol.
+    // A round sign in the middle, under the symbol: wide enough to spot on a phone across any track.
     b.setSlot(0);
-    b.Cylinder({1.0f, 0.07f, 0.0f}, {1.0f, 0.09f, 0.0f}, 0.26f, 16);
+    b.Cylinder({1.0f, 0.1f, 0.0f}, {1.0f, 0.12f, 0.0f}, kSignRadius, 20);
     b.setSlot(2);
-    b.Box({-0.2f, 0.0f, 0.0f}, {0.3f, 0.22f, 0.22f});
-    b.Box({0.0f, 0.0f, 0.0f}, {0.14f, 0.1f, 0.34f});
+    b.Box({-0.2f, 0.0f, 0.0f}, {0.3f, 0.28f, 0.34f});
+    b.Box({0.0f, 0.0f, 0.0f}, {0.14f, 0.12f, 0.44f});
     return b.Build();
 }
 
@@ -74,10 +75,11 @@ MeshRef BarrierModels::SwitchStand() {
 MeshRef BarrierModels::SwitchLever() {
     MeshBuilder b("Switch lever");
     b.setTransform(Vec3(0.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f), Vec3(kLever));
+    // A big knob in the barrier's colour: the lever is spotted, and matched to its barrier, by it.
     b.setSlot(0);
-    b.Ball({0.0f, 0.66f, 0.0f}, Vec3(0.085f), 1);
+    b.Ball({0.0f, 0.68f, 0.0f}, Vec3(0.22f), 2);
     b.setSlot(1);
-    b.Cylinder({0.0f, 0.0f, 0.0f}, {0.0f, 0.6f, 0.0f}, 0.032f, 6);
+    b.Cylinder({0.0f, 0.0f, 0.0f}, {0.0f, 0.6f, 0.0f}, 0.045f, 6);
     b.Box({0.0f, 0.02f, 0.0f}, {0.14f, 0.1f, 0.1f});
     return b.Build();
 }

@@ -13,23 +13,36 @@ namespace {
 constexpr float kCarried = YardArt::kCarriedScale;
 }  // namespace
 
-void CarriedModels::AddKeyShape(MeshBuilder& b, float grow, float z, bool details) {
+void CarriedModels::AddKeyShape(MeshBuilder& b) {
     std::vector<Vec3> ring;
     for (int i = 0; i < 12; ++i) {
         const float a = kTau * static_cast<float>(i) / 12.0f;
         ring.push_back({YardArt::kKeyBowRadius * std::cos(a),
-                        YardArt::kKeyBowHeight + YardArt::kKeyBowRadius * std::sin(a), z});
+                        YardArt::kKeyBowHeight + YardArt::kKeyBowRadius * std::sin(a), 0.0f});
     }
-    b.Tube(ring, 0.04f * grow, 6, true);
+    b.Tube(ring, 0.04f, 6, true);
     // The bow is filled: it carries the colour's symbol.
-    if (details)
-        b.Cylinder({0.0f, YardArt::kKeyBowHeight, z - 0.02f}, {0.0f, YardArt::kKeyBowHeight, z + 0.02f},
-                   YardArt::kKeyBowRadius, 12);
-    b.Box({0.0f, -0.06f, z}, {0.07f * grow, 0.36f + 0.04f * (grow - 1.0f), 0.07f});
-    if (details) b.setColor(Vec3(0.85f));
-    b.Box({0.0f, 0.07f, z}, {0.13f * grow, 0.04f * grow, 0.09f});
-    b.Box({0.065f, -0.2f, z}, {0.1f * grow, 0.05f * grow, 0.06f});
-    b.Box({0.055f, -0.11f, z}, {0.08f * grow, 0.04f * grow, 0.06f});
+    b.Cylinder({0.0f, YardArt::kKeyBowHeight, -0.02f}, {0.0f, YardArt::kKeyBowHeight, 0.02f},
+               YardArt::kKeyBowRadius, 12);
+    b.Box({0.0f, -0.06f, 0.0f}, {0.07f, 0.36f, 0.07f});
+    b.setColor(Vec3(0.85f));
+    b.Box({0.0f, 0.07f, 0.0f}, {0.13f, 0.04f, 0.09f});
+    b.Box({0.065f, -0.2f, 0.0f}, {0.1f, 0.05f, 0.06f});
+    b.Box({0.055f, -0.11f, 0.0f}, {0.08f, 0.04f, 0.06f});
+}
+
+std::vector<Vec2> CarriedModels::Capsule(float halfWidth, float bottom, float top) {
+    std::vector<Vec2> outline;
+    constexpr int kArc = 8;
+    for (int i = 0; i <= kArc; ++i) {
+        const float a = kPi * static_cast<float>(i) / kArc;
+        outline.push_back({halfWidth * std::cos(a), top - halfWidth + halfWidth * std::sin(a)});
+    }
+    for (int i = 0; i <= kArc; ++i) {
+        const float a = kPi + kPi * static_cast<float>(i) / kArc;
+        outline.push_back({halfWidth * std::cos(a), bottom + halfWidth + halfWidth * std::sin(a)});
+    }
+    return outline;
 }
 
 MeshRef CarriedModels::Key() {
@@ -37,11 +50,15 @@ MeshRef CarriedModels::Key() {
     b.setTransform(Vec3(0.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f), Vec3(kCarried));
     b.setSlot(0);
     b.setColor(Vec3(1.0f));
-    AddKeyShape(b, 1.0f, 0.0f, true);
-    // A white key a size up behind it: a rim that keeps the key apart from a roof of its colour.
+    AddKeyShape(b);
+    // Behind it a white tag with a dark edge, as on a key ring: the key stands out on a roof of any
+    // colour, its own too.
     b.setSlot(1);
+    b.setTransform(Vec3(0.0f), math::Euler(-90.0f, 0.0f, 0.0f), Vec3(kCarried));
+    b.setColor(kDark);
+    b.Flat(Capsule(0.27f, -0.35f, 0.5f), -0.06f);
     b.setColor(Vec3(1.0f));
-    AddKeyShape(b, 1.45f, 0.035f, false);
+    b.Flat(Capsule(0.23f, -0.31f, 0.46f), -0.045f);
     return b.Build();
 }
 

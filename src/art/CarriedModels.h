@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "art/ModelKit.h"
 #include "platform/render/Mesh.h"
 
@@ -11,7 +13,7 @@ class MeshBuilder;
 // (YardArt::kCarriedScale) so that they read on a phone.
 class CarriedModels : ModelKit {
 public:
-    // A key (slot 0, its colour) with a white rim behind it (slot 1).
+    // A key (slot 0, its colour) on a white tag (slot 1).
     static MeshRef Key();
     static MeshRef LockBody();
     static MeshRef LockShackle();
@@ -23,7 +25,9 @@ public:
 
 private:
     // The key's shape, upright in the x-y plane, facing the front (-z).
-    static void AddKeyShape(MeshBuilder& b, float grow, float z, bool details);
+    static void AddKeyShape(MeshBuilder& b);
+    // A capsule's outline, `halfWidth` wide either way, from `bottom` to `top`.
+    static std::vector<Vec2> Capsule(float halfWidth, float bottom, float top);
 };
 
 }  // namespace ym

@@ -209,4 +209,28 @@ void ElementClips::AddClockHandClip(Animation& animation) {
     animation.setPlayAutomatically(true);
 }
 
+void ElementClips::AddBombCountClips(Animation& animation, const char* count, const char* lastTurn) {
+    static const auto clips = [] {
+        // A pop as the count changes, ending white and at rest.
+        auto plain = Clip("Bomb count");
+        plain->AddTrack("Plate", "material.color", {{0.0f, Vec4(1.0f, 0.98f, 0.93f, 1.0f)}});
+        plain->AddTrack(
+            "", "localScale",
+            {{0.0f, Vec3(1.0f)}, {0.08f, Vec3(1.2f), Interp::Smooth}, {0.25f, Vec3(1.0f), Interp::Smooth}});
+        // Twice a second, a beat that cannot be missed.
+        auto last = Clip("Bomb last turn", WrapMode::Loop);
+        last->AddTrack("Plate", "material.color",
+                       {{0.0f, Vec4(0.93f, 0.13f, 0.1f, 1.0f)},
+                        {0.25f, Vec4(1.0f, 0.42f, 0.3f, 1.0f), Interp::Smooth},
+                        {0.5f, Vec4(0.93f, 0.13f, 0.1f, 1.0f), Interp::Smooth}});
+        last->AddTrack(
+            "", "localScale",
+            {{0.0f, Vec3(1.0f)}, {0.12f, Vec3(1.25f), Interp::Smooth}, {0.5f, Vec3(1.0f), Interp::Smooth}});
+        return std::make_pair(plain, last);
+    }();
+    animation.AddClip(clips.first, count);
+    animation.AddClip(clips.second, lastTurn);
+    animation.setPlayAutomatically(false);
+}
+
 }  // namespace ym

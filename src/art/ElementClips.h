@@ -22,6 +22,10 @@ public:
     static void AddCoinSpin(Animation& animation);
     static void AddKeyHover(Animation& animation);
     static void AddClockHandClip(Animation& animation);
+    // The bomb's count on its plate (the child "Plate"), under the names the bomb plays them by:
+    // `count` (a pop, ending on the light plate) as the count changes, `lastTurn` (the plate red and
+    // beating) while the next move sets it off.
+    static void AddBombCountClips(Animation& animation, const char* count, const char* lastTurn);
 
     // Where the animated parts rest, shared by the builder and the clips.
     static constexpr float kBarrierReach = 0.9f;   // the post stands this far to the side of the track
@@ -30,7 +34,7 @@ public:
     static constexpr float kButtonDown = 0.115f;
     static constexpr float kLockHeight = 1.32f;  // the padlock's body over its railcar
     static constexpr float kShackleHeight = 1.64f;
-    static constexpr float kKeyHeight = 1.44f;
+    static constexpr float kKeyHeight = 1.36f;
 };
 
 }  // namespace ym

@@ -95,7 +95,8 @@ MeshRef RollingStockModels::QuestionMark() {
 
 MeshRef RollingStockModels::Chains() {
     MeshBuilder b("Chains");
-    for (float z : {-0.48f, 0.48f}) {
+    // Near the ends, clear of the roof's symbol and of what the railcar carries.
+    for (float z : {-0.76f, 0.76f}) {
         std::vector<Vec3> path = {{-0.665f, 0.46f, z}, {-0.665f, 0.95f, z}, {-0.6f, 1.025f, z},
                                   {0.6f, 1.025f, z},   {0.665f, 0.95f, z},  {0.665f, 0.46f, z}};
         AddChain(b, path, {0.0f, 0.0f, 1.0f});

@@ -1,5 +1,6 @@
 #include "art/SymbolModels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -23,6 +24,36 @@ void SymbolModels::AddFlatShape(Mesh& mesh, const std::vector<Vec2>& outline, fl
         mesh.indices.push_back(base + 1 + (i + 1) % n);
         mesh.indices.push_back(base + 1 + i);
     }
+}
+
+void SymbolModels::AddCrescent(Mesh& mesh, float radius, float y) {
+    // The disc of `radius` less a smaller disc set off to the right: the two circles meet at
+    // (meetX, +-meetY), and the band between their arcs, through the left, is the crescent.
+    const float cut = radius * 0.82f, offset = radius * 0.5f;
+    const float meetX = (radius * radius - cut * cut + offset * offset) / (2.0f * offset);
+    const float meetY = std::sqrt(std::max(0.0f, radius * radius - meetX * meetX));
+    const float outerFrom = std::atan2(meetY, meetX), innerFrom = std::atan2(meetY, meetX - offset);
+    constexpr int kSteps = 16;
+    auto outer = [&](int i) {
+        const float a = outerFrom + (kTau - 2.0f * outerFrom) * static_cast<float>(i) / kSteps;
+        return Vec2(radius * std::cos(a), radius * std::sin(a));
+    };
+    auto inner = [&](int i) {
+        const float a = innerFrom + (kTau - 2.0f * innerFrom) * static_cast<float>(i) / kSteps;
+        return Vec2(offset + cut * std::cos(a), cut * std::sin(a));
+    };
+    for (int i = 0; i < kSteps; ++i) AddBand(mesh, outer(i), outer(i + 1), inner(i + 1), inner(i), y);
+}
+
+void SymbolModels::AddBand(Mesh& mesh, const Vec2& outerA, const Vec2& outerB, const Vec2& innerB,
+                           const Vec2& innerA, float y) {
+    const auto base = static_cast<uint32_t>(mesh.vertices.size());
+    for (const Vec2& p : {outerA, outerB, innerB, innerA}) {
+        mesh.vertices.push_back({p.x, y, p.y});
+        mesh.normals.push_back({0, 1, 0});
+        mesh.uv0.push_back({p.x + 0.5f, p.y + 0.5f});
+    }
+    for (uint32_t k : {0u, 2u, 1u, 0u, 3u, 2u}) mesh.indices.push_back(base + k);
 }
 
 std::vector<Vec2> SymbolModels::RegularPolygon(int sides, float radius, float turn) {
@@ -49,10 +80,12 @@ MeshRef SymbolModels::Symbol(ElementColor color) {
             AddFlatShape(*mesh, RegularPolygon(3, r * 1.15f, kUp), y);
             break;
         case ElementColor::Red:
-            AddFlatShape(*mesh, RegularPolygon(4, r * 1.15f), y);
+            // Taller than wide: its points stand well out of the circle's outline.
+            AddFlatShape(*mesh, {{r * 0.85f, 0.0f}, {0.0f, r * 1.3f}, {-r * 0.85f, 0.0f}, {0.0f, -r * 1.3f}},
+                         y);
             break;
         case ElementColor::Yellow:
-            AddFlatShape(*mesh, RegularPolygon(6, r * 1.05f), y);
+            AddCrescent(*mesh, r * 1.1f, y);
             break;
         case ElementColor::Pink: {
             const float w = r * 0.36f;
@@ -82,13 +115,7 @@ MeshRef SymbolModels::Symbol(ElementColor color) {
             const auto inner = RegularPolygon(20, r * 0.55f);
             for (std::size_t i = 0; i < outer.size(); ++i) {
                 const std::size_t j = (i + 1) % outer.size();
-                const auto base = static_cast<uint32_t>(mesh->vertices.size());
-                for (const Vec2& p : {outer[i], outer[j], inner[j], inner[i]}) {
-                    mesh->vertices.push_back({p.x, y, p.y});
-                    mesh->normals.push_back({0, 1, 0});
-                    mesh->uv0.push_back({p.x + 0.5f, p.y + 0.5f});
-                }
-                for (uint32_t k : {0u, 2u, 1u, 0u, 3u, 2u}) mesh->indices.push_back(base + k);
+                AddBand(*mesh, outer[i], outer[j], inner[j], inner[i], y);
             }
             break;
         }

@@ -10,8 +10,9 @@ namespace ym {
 
 class MeshBuilder;
 
-// The flat symbol of each colour (circle, square, triangles, diamond, plus, star, hexagon, ring),
-// lying on the ground plane, about 0.5 across: every colour can be told by its shape too.
+// The flat symbol of each colour (circle, square, triangles, diamond, plus, star, crescent, ring),
+// lying on the ground plane, about 0.5 across: every colour can be told by its shape too, even a
+// few points across (a crescent, not a hexagon, beside the circle).
 class SymbolModels : ModelKit {
 public:
     static MeshRef Symbol(ElementColor color);
@@ -20,6 +21,11 @@ private:
     // A filled polygon given by its outline (counter-clockwise seen from above), as a fan from its centre.
     static void AddFlatShape(Mesh& mesh, const std::vector<Vec2>& outline, float y);
     static std::vector<Vec2> RegularPolygon(int sides, float radius, float turn = 0.0f);
+    // A crescent moon opening to the right (+x), `radius` round.
+    static void AddCrescent(Mesh& mesh, float radius, float y);
+    // One quad of a band between an outer and an inner edge, facing up.
+    static void AddBand(Mesh& mesh, const Vec2& outerA, const Vec2& outerB, const Vec2& innerB,
+                        const Vec2& innerA, float y);
 };
 
 }  // namespace ym

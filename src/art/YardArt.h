@@ -25,6 +25,9 @@ public:
     static constexpr float kRailTop = 0.18f;
     static constexpr float kRoofTop = 0.99f;
     static constexpr float kGauge = 0.36f;  // half the distance between the two rails
+    // The middle of either half of the roof, from its centre: a railcar that carries a lock, a key
+    // or a bomb has its symbol on the near half and what it carries on the far half.
+    static constexpr float kRoofHalfway = 0.45f;
     // Locks, keys and bombs are made this much larger than their railcars would have them.
     static constexpr float kCarriedScale = 1.5f;
     // The key's round bow, in the key model's units: where its symbol goes.
@@ -68,7 +71,7 @@ public:
     // The round plate a floating symbol sits on.
     MeshRef Badge() const { return m_Badge; }
     MeshRef CoinMesh() const { return m_Coin; }
-    // A key (slot 0, its colour) with a white rim behind it (slot 1).
+    // A key (slot 0, its colour) on a white tag (slot 1).
     MeshRef KeyMesh() const { return m_Key; }
     MeshRef LockBody() const { return m_LockBody; }
     MeshRef LockShackle() const { return m_LockShackle; }
@@ -87,7 +90,7 @@ public:
     MeshRef SwitchLever() const { return m_SwitchLever; }
     MeshRef Pointer() const { return m_Pointer; }
 
-    // The flat symbol of a colour (circle, square, triangles, diamond, plus, star, hexagon, ring),
+    // The flat symbol of a colour (circle, square, triangles, diamond, plus, star, crescent, ring),
     // lying on the ground plane, about 0.5 across.
     MeshRef Symbol(ElementColor color) const { return m_Symbols[static_cast<std::size_t>(color)]; }
 

@@ -1,8 +1,10 @@
 #include "art/YardSounds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -117,10 +119,73 @@ std::map<std::string, std::shared_ptr<const AudioClip>> MakeAll() {
                                 .Noise(0, 0.04f, 0.4f, 80, 0.8f, 13)
                                 .Tone(0, 0.06f, 1800, 1400, 0.2f, 40)
                                 .Make(YardSounds::kClick);
+    // Three sharp, rising alarm beeps: the next move sets the bomb off.
+    s[YardSounds::kLastTurn] = Synth(0.62f)
+                                   .Tone(0.0f, 0.12f, 1175, 1175, 0.26f, 14, true)
+                                   .Tone(0.2f, 0.12f, 1319, 1319, 0.26f, 14, true)
+                                   .Tone(0.4f, 0.2f, 1568, 1568, 0.28f, 10, true)
+                                   .Make(YardSounds::kLastTurn);
     return s;
 }
 
+// One note of the tune, added into a loop: a sine with a touch of its octave, a soft attack and an
+// exponential fall; what runs past the loop's end goes on at its start.
+void AddNote(std::vector<float>& loop, float start, float length, float frequency, float gain, float attack,
+             float decay) {
+    const std::size_t size = loop.size();
+    const auto begin = static_cast<std::size_t>(start * kRate);
+    const auto count = static_cast<std::size_t>(length * kRate);
+    for (std::size_t i = 0; i < count; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float phase = kTau * frequency * t;
+        // Up, then down to nothing by the note's end, so that no note clicks off.
+        const float env = std::min(1.0f, t / attack) * std::exp(-t * decay) * (1.0f - t / length);
+        loop[(begin + i) % size] += gain * env * (std::sin(phase) + 0.25f * std::sin(2.0f * phase));
+    }
+}
+
+float Pitch(int semitonesFromA4) {
+    return 440.0f * std::pow(2.0f, static_cast<float>(semitonesFromA4) / 12.0f);
+}
+
+std::shared_ptr<const AudioClip> MakeMusic() {
+    // 88 beats a minute, eight bars of four: C, Am, F, G, C, Am, F, G, in semitones from A4.
+    constexpr float kBeat = 60.0f / 88.0f;
+    constexpr int kBars = 8;
+    std::vector<float> loop(static_cast<std::size_t>(kBeat * 4 * kBars * kRate), 0.0f);
+    const int roots[kBars] = {-21, -24, -28, -26, -21, -24, -28, -26};  // C3 A2 F2 G2 ...
+    const int chords[kBars][3] = {{3, 7, 10}, {0, 3, 7}, {-4, 0, 3}, {-2, 2, 5},
+                                  {3, 7, 10}, {0, 3, 7}, {-4, 0, 3}, {-2, 2, 5}};  // around middle C
+    for (int bar = 0; bar < kBars; ++bar) {
+        const float at = static_cast<float>(bar) * 4.0f * kBeat;
+        // Soft chords swelling over the bar, and a bass on its first and third beats.
+        for (int note : chords[bar]) AddNote(loop, at, 4.4f * kBeat, Pitch(note - 12), 0.035f, 0.6f, 0.25f);
+        for (int beat : {0, 2})
+            AddNote(loop, at + beat * kBeat, 1.8f * kBeat, Pitch(roots[bar]), 0.07f, 0.01f, 2.2f);
+    }
+    // The tune: a plucked line on the pentatonic scale, eighth notes and longer (beat, semitones).
+    const std::pair<float, int> tune[] = {
+        {0.0f, 3},   {1.0f, 7},   {1.5f, 10},  {2.0f, 12},  {3.0f, 10},  {4.0f, 12},  {5.0f, 15},
+        {6.0f, 12},  {7.0f, 10},  {8.0f, 8},   {9.0f, 12},  {10.0f, 10}, {11.0f, 8},  {12.0f, 5},
+        {13.0f, 7},  {14.0f, 10}, {15.5f, 7},  {16.0f, 3},  {17.0f, 7},  {17.5f, 10}, {18.0f, 15},
+        {19.0f, 12}, {20.0f, 10}, {21.0f, 12}, {22.0f, 15}, {23.0f, 17}, {24.0f, 15}, {25.0f, 12},
+        {26.0f, 10}, {27.0f, 8},  {28.0f, 7},  {29.0f, 5},  {30.0f, 7},  {31.0f, 3}};
+    for (const auto& [beat, note] : tune)
+        AddNote(loop, beat * kBeat, 1.6f * kBeat, Pitch(note), 0.06f, 0.008f, 3.5f);
+    // Quiet under the effects: the loudest moment well below theirs.
+    float peak = 0.0f;
+    for (float v : loop) peak = std::max(peak, std::abs(v));
+    if (peak > 0.0f)
+        for (float& v : loop) v *= 0.22f / peak;
+    return std::make_shared<AudioClip>(YardSounds::kMusic, kRate, std::move(loop));
+}
+
 }  // namespace
+
+std::shared_ptr<const AudioClip> YardSounds::Music() {
+    static const auto music = MakeMusic();
+    return music;
+}
 
 std::shared_ptr<const AudioClip> YardSounds::Get(const std::string& name) {
     static const auto sounds = MakeAll();

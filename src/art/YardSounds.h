@@ -21,9 +21,16 @@ public:
     static constexpr const char* kExplosion = "explosion";
     static constexpr const char* kClick = "click";
     static constexpr const char* kWin = "win";
+    // A bomb's count has come to its last turn.
+    static constexpr const char* kLastTurn = "lastTurn";
 
     // The named sound, or nullptr for an unknown name.
     static std::shared_ptr<const AudioClip> Get(const std::string& name);
+
+    // The background music: a gentle tune of eight bars over soft chords, made to loop without a
+    // seam (what rings on past its end is heard at its start). Made on first use.
+    static constexpr const char* kMusic = "music";
+    static std::shared_ptr<const AudioClip> Music();
 };
 
 }  // namespace ym

@@ -4,6 +4,8 @@
 
 #include "elements/Barrier.h"
 #include "elements/Passenger.h"
+#include "platform/animation/Animation.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -18,6 +20,7 @@
 namespace ym {
 
 namespace {
+constexpr Vec4 kInk{0.16f, 0.2f, 0.3f, 1.0f};
 constexpr float kBlastStrength = 100.0f;
 constexpr float kBlastRadius = 40.0f;
 }  // namespace
@@ -27,7 +30,21 @@ bool RailcarBomb::burning() const {
 }
 
 void RailcarBomb::RefreshText() {
-    if (Text* text = m_TurnText.get()) text->setText(std::to_string(m_Turn));
+    const bool last = lastTurn();
+    if (Text* text = m_TurnText.get()) {
+        text->setText(std::to_string(m_Turn));
+        // Dark on the light plate; white on the red one.
+        text->setColor(last ? Vec4(1.0f) : kInk);
+    }
+    if (Animation* animation = m_CountAnimation.get()) {
+        if (last) {
+            if (!animation->IsPlaying(kLastTurnClip)) animation->Play(kLastTurnClip);
+        } else if (animation->IsPlaying(kLastTurnClip) ||
+                   (m_ShownTurn != kNothingShown && m_ShownTurn != m_Turn)) {
+            animation->Play(kCountClip);
+        }
+    }
+    m_ShownTurn = m_Turn;
 }
 
 void RailcarBomb::UpTurn() {
@@ -38,12 +55,15 @@ void RailcarBomb::UpTurn() {
 void RailcarBomb::StopFire() {
     if (m_Fire) m_Fire->SetActive(false);
     if (m_Clock) m_Clock->SetActive(false);
+    RefreshText();
 }
 
 void RailcarBomb::DownTurn() {
     if (!burning()) return;
     m_Turn -= 1;
     RefreshText();
+    if (m_Turn == 1)
+        if (AudioSource* warning = m_LastTurnSound.get()) warning->Play();
     if (m_Turn > 0) return;
 
     if (Trace::enabled()) Trace::Record("explosion", sceneObject().name(), "");

@@ -8,6 +8,7 @@
 #include "boosters/SupportSwapButton.h"
 #include "boosters/SupportUndoButton.h"
 #include "boosters/SupportUnlockButton.h"
+#include "hud/CoinFlights.h"
 #include "hud/Gift.h"
 #include "hud/GiftButton.h"
 #include "hud/GiftItem.h"
@@ -29,12 +30,16 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UICamera.h"
 
 namespace ym {
 
 namespace {
+
+// The sky behind the top bar: the colour the yard's camera clears to.
+const Vec4 kSky{0.62f, 0.82f, 0.93f, 1.0f};
 
 // A little pop that marks a credit on a widget.
 std::shared_ptr<const AnimationClip> CreditPop() {
@@ -142,7 +147,10 @@ void BuildGiftButton(SceneObject* canvas) {
 template <class T>
 T* BuildBooster(SceneObject* canvas, const char* name, const char* icon, float x) {
     using ui::Place;
-    const Place place = Place::At({0.5f, 0.0f}, {x, 50.0f}, {132.0f, 132.0f});
+    // The count badge stands out over the button's top right corner by kRise.
+    constexpr float kSize = 132.0f, kRise = 10.0f;
+    const Place place =
+        Place::At({0.5f, 0.0f}, {x, HudBuilder::kBottomReach - kSize - kRise}, {kSize, kSize});
     Shadow(canvas, place, "rounded", 8.0f, 30.0f);
     Button* button = ui::MakeButton(name, canvas, place, ui::kPaper, "rounded");
     button->GetComponent<Image>()->setCornerRadius(30.0f);
@@ -151,7 +159,7 @@ T* BuildBooster(SceneObject* canvas, const char* name, const char* icon, float x
               icon)
         ->setRaycastTarget(false);
     Image* countBadge =
-        ui::Panel("Count", &o, Place::At({1.0f, 1.0f}, {10.0f, 10.0f}, {50.0f, 50.0f}), ui::kInk, "circle");
+        ui::Panel("Count", &o, Place::At({1.0f, 1.0f}, {kRise, kRise}, {50.0f, 50.0f}), ui::kInk, "circle");
     countBadge->setRaycastTarget(false);
     Text* count = ui::Label("Text", &countBadge->sceneObject(), Place::Stretch(), "0", 30.0f, ui::kPaper);
     count->setBold(true);
@@ -261,7 +269,7 @@ PrefabRef HudBuilder::SettingsScreen() {
     static const PrefabRef prefab = MakePrefab("Settings", [](SceneObject* parent) {
         using ui::Place;
         SceneObject* root = ui::Node("Settings", parent, Place::Stretch());
-        Image* card = Card(root, {600.0f, 720.0f}, 0.0f, "Settings");
+        Image* card = Card(root, {600.0f, 848.0f}, 0.0f, "Settings");
         SceneObject* c = &card->sceneObject();
         auto* screen = root->AddComponent<ym::SettingsScreen>();
         struct Row {
@@ -270,6 +278,7 @@ PrefabRef HudBuilder::SettingsScreen() {
             void (ym::SettingsScreen::*tap)();
         };
         const Row rows[] = {{"Sound", &screen->m_SoundState, &ym::SettingsScreen::OnSoundTap},
+                            {"Music", &screen->m_MusicState, &ym::SettingsScreen::OnMusicTap},
                             {"Vibration", &screen->m_VibrationState, &ym::SettingsScreen::OnVibrationTap},
                             {"Colour symbols", &screen->m_SymbolsState, &ym::SettingsScreen::OnSymbolsTap}};
         float y = -196.0f;
@@ -353,6 +362,28 @@ Canvas* HudBuilder::Build(const Options& options) {
     canvas->setSortingOrder(0);
 
     using ui::Place;
+    // Behind the top bar, a sky over the yard down to the HUD's reach, fading out at its foot: what
+    // leaves the yard upwards (a departing train, confetti, fireworks) passes under it, never over
+    // the caption or the buttons.
+    constexpr int kFadeSteps = 4;
+    constexpr float kFadeStep = 9.0f;
+    const float solid = HudBuilder::kTopReach - kFadeSteps * kFadeStep;
+    ui::Panel("Sky", canvasObject, {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, Vec2(0.0f), {0.0f, solid}},
+              kSky)
+        ->setRaycastTarget(false);
+    for (int i = 0; i < kFadeSteps; ++i) {
+        Vec4 shade = kSky;
+        shade.w = 1.0f - static_cast<float>(i + 1) / (kFadeSteps + 1);
+        ui::Panel("Sky fade", canvasObject,
+                  {{0.0f, 1.0f},
+                   {1.0f, 1.0f},
+                   {0.5f, 1.0f},
+                   {0.0f, -solid - kFadeStep * static_cast<float>(i)},
+                   {0.0f, kFadeStep}},
+                  shade)
+            ->setRaycastTarget(false);
+    }
+
     // The top bar: retry on the left, the level's caption in the middle, the settings on the right;
     // under them the gift on the left and the coins on the right. The caption keeps to the room
     // between the two round buttons and shrinks there on narrow screens.
@@ -388,9 +419,10 @@ Canvas* HudBuilder::Build(const Options& options) {
     Image* coins = ui::Panel("Coins", canvasObject, coinsPlace, ui::kPaper, "rounded");
     coins->setCornerRadius(42.0f);
     coins->setRaycastTarget(false);
-    ui::Panel("Coin", &coins->sceneObject(), Place::At({0.0f, 0.5f}, {12.0f, 0.0f}, {62.0f, 62.0f}),
-              ui::kAccent, "coin")
-        ->setRaycastTarget(false);
+    Image* counterCoin =
+        ui::Panel("Coin", &coins->sceneObject(), Place::At({0.0f, 0.5f}, {12.0f, 0.0f}, {62.0f, 62.0f}),
+                  ui::kAccent, "coin");
+    counterCoin->setRaycastTarget(false);
     Text* amount = ui::Label("Amount", &coins->sceneObject(),
                              {Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(34.0f, 0.0f), Vec2(-96.0f, 0.0f)}, "0",
                              46.0f, ui::kInk);
@@ -436,6 +468,18 @@ Canvas* HudBuilder::Build(const Options& options) {
             options.railPieces;
         BuildBooster<SupportSwapButton>(canvasObject, "Swap", "swap", 78.0f);
         BuildBooster<SupportUnlockButton>(canvasObject, "Unlock", "unlock", 234.0f);
+    }
+
+    // Last, so that they are drawn over every widget: the coins flying in to the counter.
+    auto* flights = canvasObject->AddComponent<CoinFlights>();
+    flights->m_CounterCoin = counterCoin->GetComponent<RectTransform>();
+    for (Ref<RectTransform>& slot : flights->m_Icons) {
+        Image* icon = ui::Panel("Flying coin", canvasObject, Place::At(Vec2(0.0f), Vec2(0.0f), Vec2(62.0f)),
+                                ui::kAccent, "coin");
+        icon->setRaycastTarget(false);
+        icon->GetComponent<RectTransform>()->setPivot(Vec2(0.5f));
+        icon->sceneObject().SetActive(false);
+        slot = icon->GetComponent<RectTransform>();
     }
     return canvas;
 }

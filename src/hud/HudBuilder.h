@@ -21,6 +21,12 @@ public:
     };
     static Canvas* Build(const Options& options);
 
+    // How far the HUD reaches into the screen, in the canvas's reference units (the canvas is always
+    // 1600 tall): the top bar with the gift (and its shadow) and the coins under it, and the booster
+    // bar with its count badges. The yard keeps to the band between them.
+    static constexpr float kTopReach = 260.0f;
+    static constexpr float kBottomReach = 192.0f;
+
     static constexpr const char* kGiftScreenPath = "Screens/Gift";
     static constexpr const char* kLoadErrorScreenPath = "Screens/LoadError";
     static constexpr const char* kSettingsScreenPath = "Screens/Settings";

@@ -19,12 +19,19 @@ void SettingsScreen::Open() {
 void SettingsScreen::Show() {
     const Settings::Values& v = Settings::values();
     ShowState(m_SoundState, v.sound);
+    ShowState(m_MusicState, v.music);
     ShowState(m_VibrationState, v.vibration);
     ShowState(m_SymbolsState, v.colorSymbols);
 }
 
 void SettingsScreen::OnSoundTap() {
     Settings::setSound(!Settings::values().sound);
+    Settings::Save();
+    Show();
+}
+
+void SettingsScreen::OnMusicTap() {
+    Settings::setMusic(!Settings::values().music);
     Settings::Save();
     Show();
 }

@@ -7,13 +7,14 @@ namespace ym {
 
 class Text;
 
-// The settings screen: sound, vibration and colour symbols on or off, kept at once.
+// The settings screen: sound, music, vibration and colour symbols on or off, kept at once.
 class SettingsScreen : public Component {
 public:
     static constexpr const char* kName = "Settings";
 
     // Level data: the labels that show each setting's state.
     Ref<Text> m_SoundState;
+    Ref<Text> m_MusicState;
     Ref<Text> m_VibrationState;
     Ref<Text> m_SymbolsState;
 
@@ -22,6 +23,7 @@ public:
 
     void OnStart() override { Show(); }
     void OnSoundTap();
+    void OnMusicTap();
     void OnVibrationTap();
     void OnSymbolsTap();
     void OnCloseTap();

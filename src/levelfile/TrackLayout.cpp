@@ -32,9 +32,13 @@ std::vector<Vec3> TrackLayout::CurveBetween(const Joint& a, const Joint& b) {
     const bool straight = glm::dot(-a.outward, b.outward) > 0.999f &&
                           glm::length(glm::cross(math::Direction(p0, p3), b.outward)) < 1e-3f;
     if (straight) return {p0, p3};
+    // Each handle reaches no farther along its end's direction than the other end lies that way, so
+    // that a fork between close sidings turns into the lead without swinging out past its joint.
     const float handle = span * 0.45f;
-    const Vec3 p1 = p0 - a.outward * handle;
-    const Vec3 p2 = p3 - b.outward * handle;
+    const float handleA = std::clamp(glm::dot(p3 - p0, -a.outward), 0.0f, handle);
+    const float handleB = std::clamp(glm::dot(p3 - p0, b.outward), 0.0f, handle);
+    const Vec3 p1 = p0 - a.outward * (handleA > 0.0f ? handleA : handle);
+    const Vec3 p2 = p3 - b.outward * (handleB > 0.0f ? handleB : handle);
     // Sample finely enough that a railcar turns smoothly.
     float length = 0.0f;
     Vec3 last = p0;

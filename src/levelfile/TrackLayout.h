@@ -22,7 +22,7 @@ namespace ym {
 //     centre line, which the extra-rail booster replaces by its piece.
 struct TrackLayout {
     static constexpr float kRailLength = 2.0f;
-    static constexpr float kSidingSpacing = 3.0f;
+    static constexpr float kSidingSpacing = 2.0f;
     static constexpr float kLeadZ = -3.0f;
     static constexpr float kCentreForkHalfWidth = 1.0f;
     static constexpr float kBranchBoxWidth = 2.4f;

@@ -33,6 +33,7 @@ Settings::Values& Live() {
 std::string Settings::ToJson(const Values& v) {
     nlohmann::ordered_json j;
     j["sound"] = v.sound;
+    j["music"] = v.music;
     j["vibration"] = v.vibration;
     j["colorSymbols"] = v.colorSymbols;
     return j.dump();
@@ -42,8 +43,10 @@ bool Settings::FromJson(const std::string& text, Values& out) {
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object()) return false;
     Values read;
-    for (auto [key, field] : {std::pair{"sound", &read.sound}, std::pair{"vibration", &read.vibration},
-                              std::pair{"colorSymbols", &read.colorSymbols}}) {
+    // A record from before a setting existed leaves that setting at its default.
+    for (auto [key, field] :
+         {std::pair{"sound", &read.sound}, std::pair{"music", &read.music},
+          std::pair{"vibration", &read.vibration}, std::pair{"colorSymbols", &read.colorSymbols}}) {
         auto it = j.find(key);
         if (it == j.end()) continue;
         if (!it->is_boolean()) return false;
@@ -60,6 +63,9 @@ const Settings::Values& Settings::values() {
 void Settings::setSound(bool on) {
     Live().sound = on;
 }
+void Settings::setMusic(bool on) {
+    Live().music = on;
+}
 void Settings::setVibration(bool on) {
     Live().vibration = on;
 }
@@ -68,7 +74,9 @@ void Settings::setColorSymbols(bool on) {
 }
 
 void Settings::Apply() {
-    Engine::Current().audio().setMuted(!Live().sound);
+    AudioBackend& audio = Engine::Current().audio();
+    audio.setMuted(AudioBus::Effects, !Live().sound);
+    audio.setMuted(AudioBus::Music, !Live().music);
 }
 
 void Settings::Save() {

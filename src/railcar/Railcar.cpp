@@ -37,24 +37,25 @@ void Railcar::OnCreate() {
     }
     setColorState(m_ColorState);
 
+    SceneObject* carry = m_CarryPoint ? m_CarryPoint.get() : &sceneObject();
     if (!m_Lock) {
         if (RailcarLock* lock = FindGameElementAtSamePosition<RailcarLock>()) {
             m_Lock = lock;
             lock->setRailcar(this);
-            lock->sceneObject().SetParent(&sceneObject(), true);
+            lock->sceneObject().SetParent(carry, true);
             if (m_Chains) m_Chains->SetActive(true);
         }
     }
     if (!m_Key) {
         if (RailcarKey* key = FindGameElementAtSamePosition<RailcarKey>()) {
             m_Key = key;
-            key->sceneObject().SetParent(&sceneObject(), true);
+            key->sceneObject().SetParent(carry, true);
         }
     }
     if (!m_Bomb) {
         if (RailcarBomb* bomb = FindGameElementAtSamePosition<RailcarBomb>()) {
             m_Bomb = bomb;
-            bomb->sceneObject().SetParent(&sceneObject(), true);
+            bomb->sceneObject().SetParent(carry, true);
         }
     }
 }

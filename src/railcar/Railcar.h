@@ -40,6 +40,8 @@ public:
     float m_Acceleration = 40.0f;  // for speeding up and for braking
     ElementColor m_RailcarColor = ElementColor::Blue;
     Ref<SceneObject> m_PassengerPoint;
+    // Where the lock, key and bomb it picks up go (its roof); the railcar itself when empty.
+    Ref<SceneObject> m_CarryPoint;
     Ref<SceneObject> m_QuestionMark;
     MaterialRef m_BlackMaterial;
     Ref<MeshRenderer> m_MeshRenderer;  // slot 0 shows the colour

@@ -1,5 +1,7 @@
 #include "runner/SimReport.h"
 
+#include <cmath>
+
 #include "advice/StuckWatch.h"
 #include "elements/Barrier.h"
 #include "elements/ButtonBarrier.h"
@@ -14,11 +16,13 @@
 #include "hud/GiftButton.h"
 #include "platform/Engine.h"
 #include "platform/core/Find.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Image.h"
 #include "profile/User.h"
 #include "railcar/Locomotive.h"
 #include "railcar/Railcar.h"
+#include "runner/ScreenRect.h"
 #include "screens/ScreenManager.h"
 #include "track/Rail.h"
 #include "track/RailBranch.h"
@@ -96,6 +100,11 @@ std::string IdOf(const std::vector<std::pair<std::string, const RailBranch*>>& l
     return {};
 }
 
+// Tenths of a point: enough to compare sizes, and stable from run to run.
+double Rounded(float points) {
+    return std::round(static_cast<double>(points) * 10.0) / 10.0;
+}
+
 nlohmann::ordered_json RailcarJson(const Railcar& railcar) {
     nlohmann::ordered_json j;
     j["color"] = std::string(ElementColorName(railcar.railcarColor()));
@@ -109,6 +118,14 @@ nlohmann::ordered_json RailcarJson(const Railcar& railcar) {
     for (const Passenger* p : FindAll<Passenger>())
         aboard += p->railcar() == &railcar && p->state() >= Passenger::State::GiveMoney;
     j["passengers"] = aboard;
+    // Where the body shows, so that a run can check what a player would see at this screen size.
+    ScreenRect rect;
+    if (const MeshRenderer* body = railcar.m_MeshRenderer.get();
+        body && ScreenRect::Of(body->sceneObject(), rect))
+        j["screen"] = {{"x", Rounded(rect.x)},
+                       {"y", Rounded(rect.y)},
+                       {"width", Rounded(rect.width)},
+                       {"height", Rounded(rect.height)}};
     return j;
 }
 

@@ -16,8 +16,6 @@ namespace ym {
 
 namespace {
 
-const Vec4 kBackgroundColor{0.09f, 0.10f, 0.14f, 1.0f};
-
 // A rectangle that fills its parent.
 RectTransform* Stretch(SceneObject* object) {
     RectTransform* rect = object->AddComponent<RectTransform>();
@@ -47,7 +45,7 @@ SceneObject* BuildScreenManager(SceneObject* parent) {
     SceneObject* back = SceneObject::Create("Background Camera", root);
     Camera* background = back->AddComponent<Camera>();
     background->setClearFlags(Camera::ClearFlags::SolidColor);
-    background->setBackgroundColor(kBackgroundColor);
+    background->setBackgroundColor(ScreenPrefabs::kBackgroundColor);
     background->setDepth(-100.0f);
     background->setCullingMask(0);
 
@@ -77,7 +75,7 @@ SceneObject* BuildScreenManager(SceneObject* parent) {
     SceneObject* cover = SceneObject::Create("Cover", shield);
     cover->setLayer(Layers::kUI);
     Stretch(cover);
-    cover->AddComponent<Image>()->setColor(kBackgroundColor);
+    cover->AddComponent<Image>()->setColor(ScreenPrefabs::kBackgroundColor);
     cover->SetActive(false);
 
     manager->m_BackgroundCamera = background;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/math/Math.h"
 #include "platform/scene/Prefab.h"
 
 namespace ym {
@@ -16,6 +17,8 @@ public:
     static constexpr const char* kShieldHide = "Animations/ShieldHide";
     // Above any level HUD.
     static constexpr int kCanvasSortingOrder = 100;
+    // The colour behind every scene, which the scene shield covers the view with.
+    static inline const Vec4 kBackgroundColor{0.09f, 0.10f, 0.14f, 1.0f};
 
     static PrefabRef ScreenManagerTemplate();
     static PrefabRef Shield();

@@ -26,6 +26,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Text.h"
 #include "track/Rail.h"
+#include "yard/YardCamera.h"
 
 namespace ym {
 
@@ -50,6 +51,9 @@ MeshRenderer* Models(SceneObject* o, MeshRef mesh, std::vector<MaterialRef> mate
     renderer->setSharedMaterials(std::move(materials));
     return renderer;
 }
+
+// The bomb's count plate, as a scale of the round badge.
+constexpr float kCountPlate = 1.7f;
 
 std::string ColorName(ElementColor c) {
     return std::string(ElementColorName(c));
@@ -89,10 +93,10 @@ void ElementBuilder::BuildPassengers(const PassengerData& data, const TrackLayou
     const float side = (siding == sidings - 1 && sidings > 1) ? 1.0f : -1.0f;
     const Vec3 railPosition = layout.SidingRailPosition(siding, data.rail);
     for (int k = 0; k < data.count; ++k) {
-        const float along = (static_cast<float>(k) - (data.count - 1) * 0.5f) * 0.68f;
+        const float along = (static_cast<float>(k) - (data.count - 1) * 0.5f) * 0.8f;
         SceneObject* root = Child(
             "Passenger " + ColorName(data.color) + " " + data.siding + std::to_string(data.rail), parent);
-        root->setPosition(railPosition + Vec3(side * 1.45f, 0.0f, along));
+        root->setPosition(railPosition + Vec3(side * TrackLayout::kSidingSpacing * 0.5f, 0.0f, along));
         root->setRotation(math::LookRotation(Vec3(-side, 0.0f, 0.0f)));
         // Larger than life, like everything a player has to spot on a phone.
         root->setLocalScale(Vec3(1.5f));
@@ -113,11 +117,13 @@ void ElementBuilder::BuildPassengers(const PassengerData& data, const TrackLayou
         glitter->setPlayOnAwake(true);
         coin->SetActive(false);
 
-        // The colour's symbol on a round plate over the head, turned towards the camera.
-        SceneObject* badge = Child("Badge", body, {0.0f, 1.32f, 0.0f});
-        badge->setRotation(math::Euler(-38.0f, 0.0f, 0.0f));
+        // The colour's symbol on a round plate over the head, facing the camera; a dark margin round
+        // the symbol shows its outline, so that a circle is told from the shapes near it.
+        SceneObject* badge = Child("Badge", body, {0.0f, 1.56f, 0.0f});
+        badge->setRotation(math::Euler(YardCamera::kPitch - 90.0f, 0.0f, 0.0f));
+        badge->setLocalScale(Vec3(1.6f));
         Model(badge, art.Badge(), art.Trim())->setCastShadows(false);
-        AddSymbol(badge, data.color, {0.0f, 0.004f, 0.0f}, 0.7f);
+        AddSymbol(badge, data.color, {0.0f, 0.004f, 0.0f}, 0.6f);
         auto* passenger = root->AddComponent<Passenger>();
         passenger->m_Color = data.color;
         passenger->m_Rail = rail;
@@ -148,7 +154,7 @@ Barrier* ElementBuilder::BuildBarrier(const BarrierData& data, const TrackLayout
     SceneObject* arm = Child("Arm", root, {-ElementClips::kBarrierReach, ElementClips::kBarrierPivot, 0.0f});
     Models(arm, art.BarrierArm(), {art.Color(data.color), art.White(), art.Trim()});
 
-    AddSymbol(arm, data.color, {1.0f, 0.095f, 0.0f}, 0.8f);
+    AddSymbol(arm, data.color, {1.0f, 0.125f, 0.0f}, 1.05f);
     auto* barrier = root->AddComponent<Barrier>();
     barrier->m_BarrierColor = data.color;
     barrier->m_CrossPoint = root;
@@ -201,15 +207,17 @@ void ElementBuilder::BuildSwitch(const SwitchData& data, const TrackLayout::Spot
 
 void ElementBuilder::BuildCarried(const RailcarData& data, const Vec3& position, SceneObject* parent) {
     YardArt& art = YardArt::Get();
-    // Side by side when a railcar carries two things.
+    // On the far half of the roof, beside the railcar's symbol on the near half; side by side when
+    // the railcar carries two things.
     const bool two = (data.lock || data.key) && data.bomb;
-    const float left = two ? -0.42f : 0.0f;
+    const float left = two ? -0.32f : 0.0f;
+    constexpr float back = YardArt::kRoofHalfway;
     if (data.lock) {
         SceneObject* root = Child("Lock " + ColorName(*data.lock), parent);
         root->setPosition(position);
-        SceneObject* body = Child("Body", root, {left, ElementClips::kLockHeight, 0.0f});
+        SceneObject* body = Child("Body", root, {left, ElementClips::kLockHeight, back});
         Model(body, art.LockBody(), art.Color(*data.lock));
-        SceneObject* shackle = Child("Shackle", root, {left, ElementClips::kShackleHeight, 0.0f});
+        SceneObject* shackle = Child("Shackle", root, {left, ElementClips::kShackleHeight, back});
         Model(shackle, art.LockShackle(), art.Steel());
         constexpr float k = YardArt::kCarriedScale;
         SceneObject* image = Child("KeyImage", body, Vec3(0.0f, -0.02f, -0.132f) * k);
@@ -225,9 +233,12 @@ void ElementBuilder::BuildCarried(const RailcarData& data, const Vec3& position,
     if (data.key) {
         SceneObject* root = Child("Key " + ColorName(*data.key), parent);
         root->setPosition(position);
-        SceneObject* model = Child("Model", root, {left, ElementClips::kKeyHeight, 0.0f});
-        // Leaning back towards the camera, so that its shape reads from above.
-        model->setLocalEulerAngles({35.0f, 0.0f, 0.0f});
+        SceneObject* model = Child("Model", root, {left, ElementClips::kKeyHeight, back});
+        // Leaning back towards the camera, so that its shape reads from above; on its tag it needs
+        // less size to stand out than the other things railcars carry, and leaves the railcar
+        // behind it in view.
+        model->setLocalEulerAngles({45.0f, 0.0f, 0.0f});
+        model->setLocalScale(Vec3(0.8f));
         MeshRenderer* renderer = Models(model, art.KeyMesh(), {art.Color(*data.key), art.White()});
         // The symbol on the bow's face, which looks along -z.
         constexpr float k = YardArt::kCarriedScale;
@@ -242,30 +253,47 @@ void ElementBuilder::BuildCarried(const RailcarData& data, const Vec3& position,
     if (data.bomb) {
         SceneObject* root = Child("Bomb", parent);
         root->setPosition(position);
-        const float x = two ? 0.45f : 0.0f;
+        const float x = two ? 0.34f : 0.0f;
         constexpr float k = YardArt::kCarriedScale;
         const float centre = YardArt::kRoofTop + 0.3f * k;
-        SceneObject* body = Child("Body", root, {x, centre, 0.0f});
+        SceneObject* body = Child("Body", root, {x, centre, back});
         Model(body, art.BombBody(), art.Painted());
-        SceneObject* fire = Child("Fire", root, Vec3(x, centre, 0.0f) + Vec3(0.07f, 0.49f, 0.0f) * k);
+        SceneObject* fire = Child("Fire", root, Vec3(x, centre, back) + Vec3(0.07f, 0.49f, 0.0f) * k);
         Model(fire, art.BombSpark(), art.Glow())->setCastShadows(false);
         ElementClips::AddFuseClip(*fire->AddComponent<Animation>());
         auto* sparks = fire->AddComponent<ParticleSystem>();
         YardEffects::Sparks(*sparks);
         sparks->setPlayOnAwake(true);
-        SceneObject* clock = Child("Clock", root, Vec3(x, centre, 0.0f) + Vec3(0.0f, -0.04f, -0.3f) * k);
-        clock->setLocalEulerAngles({24.0f, 0.0f, 0.0f});
+        // The clock peeks out beside the bomb; the count is on a plate in front of it, facing the
+        // player, large enough to read at a glance.
+        const float side = x > 0.0f ? 1.0f : -1.0f;
+        SceneObject* clock =
+            Child("Clock", root, Vec3(x, centre, back) + Vec3(side * 0.26f, 0.14f, -0.12f) * k);
+        clock->setLocalEulerAngles({24.0f, side * -30.0f, 0.0f});
+        clock->setLocalScale(Vec3(0.8f));
         Model(clock, art.BombClock(), art.Painted());
         SceneObject* hand = Child("Hand", clock, Vec3(0.0f, 0.0f, -0.045f) * k);
         Model(hand, art.ClockHand(), art.Painted())->setCastShadows(false);
         ElementClips::AddClockHandClip(*hand->AddComponent<Animation>());
-        SceneObject* label = Child("Turns", root, {x, centre + 0.95f * k, 0.0f});
+        // On the bomb's face towards the camera: the plate shows inside the bomb's outline.
+        const Quat facing = math::Euler(YardCamera::kPitch - 90.0f, 0.0f, 0.0f);
+        SceneObject* count =
+            Child("Count", root, Vec3(x, centre, back) + facing * Vec3(0.0f, 0.31f * k, 0.0f));
+        count->setLocalRotation(facing);
+        SceneObject* rim = Child("Rim", count, {0.0f, -0.01f, 0.0f});
+        rim->setLocalScale({kCountPlate * 1.14f, 1.0f, kCountPlate * 1.14f});
+        Model(rim, art.Badge(), art.Trim())->setCastShadows(false);
+        SceneObject* plate = Child("Plate", count);
+        plate->setLocalScale({kCountPlate, 1.0f, kCountPlate});
+        Model(plate, art.Badge(), art.White())->setCastShadows(false);
+        auto* beat = count->AddComponent<Animation>();
+        ElementClips::AddBombCountClips(*beat, RailcarBomb::kCountClip, RailcarBomb::kLastTurnClip);
+        SceneObject* label = Child("Turns", count, {0.0f, 0.06f, 0.0f});
         auto* text = label->AddComponent<Text>();
-        text->setFontSize(0.85f);
+        text->setFontSize(0.58f);
         text->setBold(true);
-        text->setColor(Vec4(1.0f));
-        text->setOutlineColor({0.55f, 0.08f, 0.06f, 1.0f});
-        text->setOutlineWidth(0.08f);
+        auto* warning = root->AddComponent<AudioSource>();
+        warning->setClip(YardSounds::Get(YardSounds::kLastTurn));
         SceneObject* explosion = Child("Explosion", root, {0.0f, 0.9f, 0.0f});
         auto* blast = explosion->AddComponent<ParticleSystem>();
         YardEffects::Blast(*blast, YardEffects::BlastPart::Flash);
@@ -287,6 +315,8 @@ void ElementBuilder::BuildCarried(const RailcarData& data, const Vec3& position,
         bomb->m_Fire = fire;
         bomb->m_TurnText = text;
         bomb->m_Clock = clock;
+        bomb->m_CountAnimation = beat;
+        bomb->m_LastTurnSound = warning;
     }
 }
 
@@ -298,14 +328,16 @@ void ElementBuilder::BuildFirework(const TrackLayout& layout, SceneObject* paren
     const Vec3 centre = (layout.boundsMin + layout.boundsMax) * 0.5f;
     const float width = layout.boundsMax.x - layout.boundsMin.x;
     // Five shells over the yard, bursting one after another into round sparks of one colour
-    // fading to white, with a few falling embers.
+    // fading to white, with a few falling embers: low enough to burst over the sidings, in view,
+    // not up under the HUD.
     const ElementColor shells[] = {ElementColor::Red, ElementColor::Yellow, ElementColor::Blue,
                                    ElementColor::Pink, ElementColor::Green};
     for (int i = 0; i < 5; ++i) {
         const float across = (static_cast<float>(i) - 2.0f) / 2.0f;
-        SceneObject* burst = Child("Burst " + std::to_string(i), root,
-                                   {centre.x + across * width * 0.34f, 7.0f + static_cast<float>((i * 3) % 4),
-                                    centre.z + static_cast<float>((i * 5) % 3) * 1.5f});
+        SceneObject* burst =
+            Child("Burst " + std::to_string(i), root,
+                  {centre.x + across * width * 0.34f, 4.5f + 0.6f * static_cast<float>((i * 3) % 4),
+                   centre.z - 1.5f + static_cast<float>((i * 5) % 3) * 1.2f});
         auto* p = burst->AddComponent<ParticleSystem>();
         YardEffects::FireworkShell(*p, shells[i], 0.3f * static_cast<float>(i));
         p->setPlayOnAwake(true);

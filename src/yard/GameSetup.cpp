@@ -1,8 +1,10 @@
 #include "yard/GameSetup.h"
 
+#include "art/YardSounds.h"
 #include "elements/RailcarLock.h"
 #include "feedback/HapticManager.h"
 #include "game/Main.h"
+#include "game/MusicPlayer.h"
 #include "hud/HudBuilder.h"
 #include "hud/LoadErrorScreen.h"
 #include "platform/Engine.h"
@@ -39,12 +41,18 @@ void GameSetup::Install(Engine& engine) {
     Settings::Apply();
     ScreenManager::SetLoadFailedHandler(&LoadErrorScreen::Show);
     SceneObject::Create("Profile")->AddComponent<ProfileKeeper>();
+    SceneObject* music = SceneObject::Create("Music");
+    auto* tune = music->AddComponent<AudioSource>();
+    tune->setClip(YardSounds::Music());
+    music->AddComponent<MusicPlayer>()->m_Source = tune;
     LevelCatalog::RegisterFolder(engine.scenes(), LevelCatalog::DefaultFolder());
     engine.scenes().RegisterScene(kStartupScene, [](Scene&, std::string&) {
         SceneObject* cameraObject = SceneObject::Create("Startup Camera");
         auto* camera = cameraObject->AddComponent<Camera>();
+        // In the colour the scene shield covers the view with, so that the start shows no flash of
+        // another colour before the first level fades in.
         camera->setClearFlags(Camera::ClearFlags::SolidColor);
-        camera->setBackgroundColor({0.62f, 0.82f, 0.93f, 1.0f});
+        camera->setBackgroundColor(ScreenPrefabs::kBackgroundColor);
         SceneObject::Create("Main")->AddComponent<Main>();
         SceneObject::Create("Haptics")->AddComponent<HapticManager>();
         return true;

@@ -8,6 +8,7 @@
 #include "art/YardEffects.h"
 #include "art/YardSounds.h"
 #include "elements/Barrier.h"
+#include "elements/Passenger.h"
 #include "feedback/HapticManager.h"
 #include "feedback/Tutorial.h"
 #include "feedback/TutorialArrow.h"
@@ -16,6 +17,7 @@
 #include "levelfile/TrackValidator.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -26,6 +28,7 @@
 #include "platform/ui/Canvas.h"
 #include "railcar/Locomotive.h"
 #include "railcar/Railcar.h"
+#include "railcar/RailcarRoof.h"
 #include "track/Rail.h"
 #include "track/RailBranch.h"
 #include "track/RailJoint.h"
@@ -38,6 +41,10 @@
 namespace ym {
 
 namespace {
+
+// A passenger's reach (half its width with a raised arm) and its height with the badge, as built.
+constexpr float kPassengerReach = 0.45f;
+constexpr float kPassengerHeight = 2.3f;
 
 SceneObject* Child(const char* name, SceneObject* parent, const Vec3& localPosition = Vec3(0.0f)) {
     SceneObject* o = SceneObject::Create(name, parent);
@@ -72,8 +79,12 @@ Railcar* BuildRailcar(const RailcarData& data, const std::string& name, const Ve
     SceneObject* front = Child("FrontWheel", root, {0.0f, 0.0f, TrackLayout::kRailLength * 0.5f});
     SceneObject* back = Child("BackWheel", root, {0.0f, 0.0f, -TrackLayout::kRailLength * 0.5f});
     SceneObject* seat = Child("PassengerPoint", root, {0.0f, 0.7f, 0.0f});
+    // What shows on the roof stays square to the screen, whichever way the railcar stands.
+    SceneObject* roof = Child("Roof", root);
+    roof->setLayer(Layers::kIgnoreRaycast);
+    roof->AddComponent<RailcarRoof>();
     // The question mark stands over the roof, leaning back towards the camera, and bobs.
-    SceneObject* question = Child("QuestionMark", root, {0.0f, YardClips::kQuestionMarkHeight, 0.0f});
+    SceneObject* question = Child("QuestionMark", roof, {0.0f, YardClips::kQuestionMarkHeight, 0.0f});
     question->setLocalEulerAngles({YardClips::kQuestionMarkLean, 0.0f, 0.0f});
     AddModel(question, art.QuestionMark(), {art.White()})->setCastShadows(false);
     YardClips::AddQuestionMarkClip(*question->AddComponent<Animation>());
@@ -92,7 +103,11 @@ Railcar* BuildRailcar(const RailcarData& data, const std::string& name, const Ve
     railcar->m_MeshRenderer = renderer;
     railcar->m_ColorState = data.hidden ? Railcar::ColorState::Hidden : Railcar::ColorState::Shown;
     railcar->m_Chains = chains;
-    ElementBuilder::AddSymbol(body, data.color, {0.0f, YardArt::kRoofTop + 0.006f, 0.0f}, 1.3f, railcar);
+    railcar->m_CarryPoint = roof;
+    const bool carries = data.lock || data.key || data.bomb;
+    ElementBuilder::AddSymbol(roof, data.color,
+                              {0.0f, YardArt::kRoofTop + 0.006f, carries ? -YardArt::kRoofHalfway : 0.0f},
+                              1.3f, railcar);
 
     auto* box = root->AddComponent<BoxCollider>();
     // Slimmer than the body: it works the buttons and switches the railcar really rolls over.
@@ -105,20 +120,10 @@ Railcar* BuildRailcar(const RailcarData& data, const std::string& name, const Ve
     return railcar;
 }
 
-// What the camera must show of a yard: every rail end with its gravel bed and what stands on the
-// rails, and the locomotives at the heads of the sidings.
+// What the camera must show of a yard besides its rails (which it finds itself): the locomotives at
+// the heads of the sidings.
 std::vector<Vec3> FramedPoints(const TrackLayout& layout) {
     std::vector<Vec3> points;
-    // At a rail end the gravel bed reaches out across the track, and hardly beyond it along.
-    for (const TrackLayout::Rail& rail : layout.rails)
-        for (const TrackLayout::Joint& joint : rail.joints) {
-            const Vec3 across = glm::cross(Vec3(0.0f, 1.0f, 0.0f), joint.outward) * 0.85f;
-            const Vec3 along = joint.outward * 0.15f;
-            for (const Vec3& corner : {across + along, across - along, -across + along, -across - along}) {
-                points.push_back(joint.position + corner);
-                points.push_back(joint.position + corner + Vec3(0.0f, 1.1f, 0.0f));
-            }
-        }
     for (const TrackLayout::Siding& siding : layout.sidings)
         if (siding.hasLocomotive)
             YardCamera::AddBox(points, siding.locomotive - Vec3(0.7f, 0.0f, 1.4f),
@@ -302,11 +307,19 @@ bool LevelBuilder::Build(const LevelData& level, const std::string& source, std:
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->setClearFlags(Camera::ClearFlags::SolidColor);
     camera->setBackgroundColor({0.62f, 0.82f, 0.93f, 1.0f});
-    camera->setFieldOfView(36.0f);
+    camera->setFieldOfView(28.0f);
     auto* framing = cameraObject->AddComponent<YardCamera>();
     framing->m_BoundsMin = layout.boundsMin;
     framing->m_BoundsMax = layout.boundsMax;
     framing->m_Points = FramedPoints(layout);
+    // Passengers at the yard's edges stand outside it, and must be seen as well.
+    for (const Passenger* passenger : FindAll<Passenger>()) {
+        const Vec3 at = passenger->sceneObject().position();
+        YardCamera::AddBox(framing->m_Points, at - Vec3(kPassengerReach, 0.0f, kPassengerReach),
+                           at + Vec3(kPassengerReach, kPassengerHeight, kPassengerReach));
+    }
+    framing->m_HudTop = HudBuilder::kTopReach / Canvas::kReferenceHeight;
+    framing->m_HudBottom = HudBuilder::kBottomReach / Canvas::kReferenceHeight;
 
     // Late morning sun from the upper left, behind the camera: shadows fall away from the player.
     SceneObject* sun = SceneObject::Create("Sun");

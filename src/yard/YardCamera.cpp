@@ -14,8 +14,10 @@
 namespace ym {
 
 namespace {
-// How far the track (its gravel bed) and what stands on it reach beyond a rail's joints.
-constexpr float kTrackReach = 0.9f;
+// How far the track's gravel bed reaches across and beyond a rail end, and how high what stands on
+// the rails reaches.
+constexpr float kBedHalfWidth = 0.85f;
+constexpr float kBedOverhang = 0.15f;
 constexpr float kStandingHeight = 1.1f;
 }  // namespace
 
@@ -55,7 +57,9 @@ YardCamera::Pose YardCamera::Fit(const std::vector<Vec3>& points, float pitch, f
     const float byHeight = (highMost - lowMost) / ty;
     const float c = std::min(byWidth, byHeight);
     const float a = (leftMost + rightMost) * 0.5f;
-    const float b = (lowMost + (bottom + ty) * c + highMost + bottom * c) * 0.5f;
+    // Whatever room the width leaves over goes above the yard, where the tracks the trains leave by
+    // run on into the distance: the played part sits on the booster bar, not in a field of grass.
+    const float b = highMost + bottom * c;
     pose.position = right * a + up * b + forward * c;
     pose.depth = farthest - c;
     return pose;
@@ -69,21 +73,32 @@ void YardCamera::OnCreate() {
     Frame();
 }
 
+void YardCamera::AddRailEnd(std::vector<Vec3>& points, const Vec3& joint, const Vec3& outward) {
+    // At a rail end the gravel bed reaches out across the track, and hardly beyond it along; what
+    // stands on the rails reaches up to kStandingHeight.
+    const Vec3 across = glm::cross(Vec3(0.0f, 1.0f, 0.0f), outward) * kBedHalfWidth;
+    const Vec3 along = outward * kBedOverhang;
+    for (const Vec3& corner : {across + along, across - along, -across + along, -across - along}) {
+        points.push_back(joint + corner);
+        points.push_back(joint + corner + Vec3(0.0f, kStandingHeight, 0.0f));
+    }
+}
+
 void YardCamera::GrowByRails() {
     m_Framed.clear();
-    if (m_Points.empty()) {
+    if (m_Points.empty() && m_Rails.empty()) {
         AddBox(m_Framed, m_BoundsMin, m_BoundsMax);
     } else {
         m_Framed = m_Points;
     }
     for (const Rail* rail : m_Rails) {
-        auto grow = [&](const Vec3& p) {
-            AddBox(m_Framed, p - Vec3(kTrackReach, 0.0f, kTrackReach),
-                   p + Vec3(kTrackReach, kStandingHeight, kTrackReach));
-        };
-        grow(rail->sceneObject().position());
+        const Vec3 centre = rail->sceneObject().position();
         for (const Ref<RailJoint>& joint : rail->railJoints())
-            if (const RailJoint* j = joint.get()) grow(j->sceneObject().position());
+            if (const RailJoint* j = joint.get()) {
+                // Every rail's ends point away from its middle, straight or forked.
+                const Vec3 at = j->sceneObject().position();
+                AddRailEnd(m_Framed, at, math::Direction(centre, Vec3(at.x, centre.y, at.z)));
+            }
     }
 }
 

@@ -16,17 +16,17 @@ class Rail;
 // below the lead), the framed bounds take in every rail present and the camera glides to the new view.
 class YardCamera : public Component {
 public:
-    // Level data: what must be seen, as points (the corners of the track's and the locomotives'
-    // boxes: fitting them rather than one box round the whole yard wastes no screen on empty
-    // corners). With none, the box from m_BoundsMin to m_BoundsMax.
+    // Level data: what must be seen besides the rails, as points (the corners of the locomotives'
+    // and the passengers' boxes: fitting them rather than one box round the whole yard wastes no
+    // screen on empty corners). With neither points nor rails, the box from m_BoundsMin to m_BoundsMax.
     std::vector<Vec3> m_Points;
     Vec3 m_BoundsMin{-5.0f, 0.0f, -5.0f};
     Vec3 m_BoundsMax{5.0f, 2.0f, 5.0f};
-    static constexpr float kPitch = 58.0f;
+    static constexpr float kPitch = 62.0f;
     float m_Pitch = kPitch;       // degrees below the horizon
     float m_HudTop = 0.155f;      // share of the screen height kept free at the top
     float m_HudBottom = 0.14f;    // and at the bottom
-    float m_SideMargin = 0.025f;  // share of the screen width kept free at either side
+    float m_SideMargin = 0.012f;  // share of the screen width kept free at either side
     float m_GlideTime = 0.25f;    // seconds (real time) in which a reframing mostly settles
 
     // A camera pose that shows every point inside the screen's band, as large as it goes: pitched
@@ -50,6 +50,9 @@ public:
     const std::vector<Vec3>& framedPoints() const { return m_Framed; }
 
 private:
+    // The corners of the track's bed round a rail end, and the room over them, appended to `points`:
+    // `outward` is the way the track leaves the rail there.
+    static void AddRailEnd(std::vector<Vec3>& points, const Vec3& joint, const Vec3& outward);
     void GrowByRails();
     Pose Target() const;
 

@@ -1,13 +1,16 @@
 // Bombs counting down once per move, put out by their departing branch, and losing the level.
 #include <gtest/gtest.h>
 
+#include "art/YardSounds.h"
 #include "elements/RailcarBomb.h"
 #include "game/Game.h"
 #include "game/LevelAnalytics.h"
+#include "platform/animation/Animation.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Text.h"
+#include "profile/User.h"
 #include "railcar/Locomotive.h"
 #include "railcar/Railcar.h"
 #include "support/ElementFixture.h"
@@ -99,6 +102,57 @@ TEST_F(BombTest, ABombExplodesAtZeroLosesTheLevelAndTheYardTakesNoMoreTaps) {
     EXPECT_TRUE(RailBranch::selectedRailCars().empty());
     TapLocomotive("B");
     EXPECT_TRUE(RailBranch::selectedRailCars().empty());
+}
+
+// The move before the blast must not come as a surprise: on its last turn the count's plate turns
+// red and beats, and a warning sounds once; an undo gives the turn back and the plain plate.
+TEST_F(BombTest, TheLastTurnShowsRedAndBeatingWithItsOwnSoundUntilAnUndoGivesATurnBack) {
+    User::data().undo = 1;
+    LoadYard(R"({"sidings": [
+        {"id": "A", "rails": 3, "railcars": [{"color": "red", "bomb": 2}]},
+        {"id": "B", "rails": 3, "railcars": ["green"]},
+        {"id": "C", "rails": 3, "railcars": []}]})");
+    RailcarBomb* bomb = BombOn("Railcar A0");
+    const Animation& plate = *bomb->m_CountAnimation;
+    auto warnings = [&] { return Played("Bomb", YardSounds::kLastTurn, "sound"); };
+    EXPECT_FALSE(bomb->lastTurn());
+    EXPECT_FALSE(plate.IsPlaying(RailcarBomb::kLastTurnClip));
+    EXPECT_EQ(warnings(), 0);
+
+    Tap("B");
+    Tap("C");
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Label(bomb), "1");
+    EXPECT_TRUE(bomb->lastTurn());
+    EXPECT_TRUE(plate.IsPlaying(RailcarBomb::kLastTurnClip));
+    EXPECT_EQ(bomb->m_TurnText->color(), Vec4(1.0f)) << "white on the red plate";
+    EXPECT_EQ(warnings(), 1);
+    Wait(2.0);
+    EXPECT_TRUE(plate.IsPlaying(RailcarBomb::kLastTurnClip)) << "it beats until something changes";
+
+    Booster("undo");
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Label(bomb), "2");
+    EXPECT_FALSE(bomb->lastTurn());
+    EXPECT_FALSE(plate.IsPlaying(RailcarBomb::kLastTurnClip));
+    EXPECT_NE(bomb->m_TurnText->color(), Vec4(1.0f));
+    EXPECT_EQ(warnings(), 1) << "only a countdown into the last turn warns";
+}
+
+// A level may start a bomb on its last turn: it shows so at once, without a warning for a move
+// nobody made; put out by its departing branch, it stops beating.
+TEST_F(BombTest, ABombThatStartsOnItsLastTurnShowsItAndStopsBeatingWhenPutOut) {
+    LoadYard(R"({"sidings": [
+        {"id": "A", "rails": 2, "railcars": [{"color": "blue", "bomb": 1}]},
+        {"id": "B", "rails": 1, "locomotive": false, "railcars": ["blue"]}]})");
+    RailcarBomb* bomb = BombOn("Railcar A0");
+    EXPECT_TRUE(bomb->m_CountAnimation->IsPlaying(RailcarBomb::kLastTurnClip));
+    EXPECT_EQ(Played("Bomb", YardSounds::kLastTurn, "sound"), 0);
+    Tap("B");
+    Tap("A");
+    ASSERT_TRUE(StepUntil([&] { return !bomb->burning(); }));
+    EXPECT_FALSE(bomb->lastTurn());
+    EXPECT_FALSE(bomb->m_CountAnimation->IsPlaying(RailcarBomb::kLastTurnClip));
 }
 
 TEST_F(BombTest, TwoBombsGoingOffInOneCountdownLoseTheLevelOnceAndRetryOnce) {

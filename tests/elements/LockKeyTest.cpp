@@ -34,7 +34,8 @@ TEST_F(LockKeyTest, TheKeysTrainDepartsItsKeyFliesAndOpensTheLockAndTheLockedBra
     Ref<RailcarKey> key = carrier->railcarKey();
     ASSERT_TRUE(key);
     ASSERT_EQ(key->railcarLock(), lock);
-    ASSERT_EQ(key->sceneObject().parent(), &carrier->sceneObject()) << "the key rides on its railcar";
+    ASSERT_EQ(key->sceneObject().parent(), carrier->m_CarryPoint.get()) << "the key rides on its railcar";
+    ASSERT_EQ(carrier->m_CarryPoint->parent(), &carrier->sceneObject());
 
     // B complete but locked: the stop shakes the lock and sends nothing.
     Tap("D");
@@ -84,7 +85,7 @@ TEST_F(LockKeyTest, ABranchCompletedByAnOpenedLockLeavesWithItsOtherLockOnBoard)
     ASSERT_TRUE(StepUntil([&] { return Cars("B").empty(); }, 2.0));
     EXPECT_EQ(stillLocked->railcarLock(), yellow);
     EXPECT_EQ(stillLocked->sceneObject().parent(), &LocomotiveOf("B")->sceneObject());
-    EXPECT_EQ(yellow->sceneObject().parent(), &stillLocked->sceneObject())
+    EXPECT_EQ(yellow->sceneObject().parent(), stillLocked->m_CarryPoint.get())
         << "the lock goes with its railcar";
 }
 

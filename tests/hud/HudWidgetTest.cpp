@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "game/Game.h"
+#include "hud/HudBuilder.h"
 #include "hud/LevelResultUI.h"
 #include "hud/LevelUI.h"
 #include "hud/MoneyUI.h"
@@ -14,6 +16,9 @@
 #include "platform/core/SceneObject.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "profile/User.h"
 #include "support/GameFixture.h"
@@ -57,6 +62,34 @@ TEST_F(HudWidgetTest, TheCoinCounterShowsTheBalanceAndPlaysItsCreditClip) {
     EXPECT_TRUE(clip->IsPlaying(clip->clipName()));
     runner->Wait(2.0);
     EXPECT_FALSE(clip->isPlaying()) << "the credit clip plays once";
+}
+
+// The yard is framed into the band between the HUD's reach at the top and at the bottom: no widget
+// of the HUD may stand in that band, or it would cover the yard.
+TEST_F(HudWidgetTest, EveryWidgetKeepsToTheHudsReachAtTheTopOrTheBottom) {
+    ASSERT_NO_FATAL_FAILURE(StartAt(AtLevel(3)));
+    const Canvas* hud = FindFirst<Game>()->m_Canvas.get();
+    ASSERT_NE(hud, nullptr);
+    const float toReference = Canvas::kReferenceHeight / static_cast<float>(engine->screen().height);
+    int widgets = 0;
+    for (const Image* image : FindAll<Image>()) {
+        const SceneObject& o = image->sceneObject();
+        // The end-of-level banner shows over the yard once play is over.
+        if (o.GetComponentInParent<Canvas>() != hud || !o.activeInHierarchy() ||
+            o.GetComponentInParent<LevelResultUI>())
+            continue;
+        float low = 1e9f, high = -1e9f;
+        for (const Vec3& corner : o.GetComponent<RectTransform>()->worldCorners()) {
+            const float y = hud->WorldToScreenPoint(corner).y * toReference;
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+        ++widgets;
+        const bool top = low >= Canvas::kReferenceHeight - HudBuilder::kTopReach - 0.5f;
+        const bool bottom = high <= HudBuilder::kBottomReach + 0.5f;
+        EXPECT_TRUE(top || bottom) << o.name() << " from " << low << " to " << high;
+    }
+    EXPECT_GT(widgets, 20);
 }
 
 TEST_F(HudWidgetTest, TheCaptionReadsTheProfileLevelOncePerScene) {

@@ -112,6 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
                       {"--level", "1", "--script", "@script", "--dt", "1e-7"},
                       "--dt"},
         ArgumentError{"BadSeed", {"--level", "1", "--script", "@script", "--seed", "x"}, "--seed"},
+        ArgumentError{"BadSize", {"--level", "1", "--script", "@script", "--size", "390x0"}, "--size"},
+        ArgumentError{
+            "SizeWithoutHeight", {"--level", "1", "--script", "@script", "--size", "390"}, "--size"},
         ArgumentError{"NoSuchLevel", {"--level", "Level_404", "--script", "@script"}, "Level_404"}),
     [](const testing::TestParamInfo<ArgumentError>& p) { return std::string(p.param.name); });
 
@@ -193,6 +196,41 @@ TEST(SimTest, TheReportSaysWhenTheYardIsStuckAndNamesTheHintsMove) {
     }
 }
 
+// Each railcar's rectangle on the screen, in points from the top left, at the screen size asked for:
+// the same yard on a narrow and on a wide screen.
+TEST(SimTest, TheReportSaysWhereEachRailcarShowsOnAScreenOfTheSizeAskedFor) {
+    const fs::path script = WriteTemp("still.json", R"([{"wait": 0.2}])");
+    struct Seen {
+        float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f, widest = 0.0f;
+    };
+    auto run = [&](const std::string& size) {
+        const SimRun sim = RunSim({"--level", "49", "--script", script.string(), "--size", size});
+        EXPECT_EQ(sim.exitCode, 0) << sim.err;
+        Seen seen;
+        const nlohmann::json report = nlohmann::json::parse(sim.out, nullptr, false);
+        for (const auto& branch : report["branches"])
+            for (const auto& car : branch["railcars"]) {
+                const auto& r = car["screen"];
+                seen.left = std::min(seen.left, r["x"].get<float>());
+                seen.top = std::min(seen.top, r["y"].get<float>());
+                seen.right = std::max(seen.right, r["x"].get<float>() + r["width"].get<float>());
+                seen.bottom = std::max(seen.bottom, r["y"].get<float>() + r["height"].get<float>());
+                seen.widest = std::max(seen.widest, r["width"].get<float>());
+            }
+        return seen;
+    };
+    const Seen narrow = run("390x844"), wide = run("1536x2048");
+    EXPECT_GT(narrow.left, 0.0f);
+    EXPECT_LT(narrow.right, 390.0f);
+    // Below the HUD at the top, above the booster bar at the bottom.
+    EXPECT_GT(narrow.top, 844.0f * 0.15f);
+    EXPECT_LT(narrow.bottom, 844.0f * 0.88f);
+    EXPECT_LT(wide.right, 1536.0f);
+    EXPECT_LT(wide.bottom, 2048.0f * 0.88f);
+    EXPECT_GT(wide.widest, narrow.widest * 2.5f);
+    fs::remove(script);
+}
+
 struct BadLevel {
     const char* name;
     const char* text;
@@ -260,7 +298,8 @@ TEST(SimTest, AProfileFileCarriesTheLevelOverARestartAndTheAttemptStartsAgain) {
 }
 
 // A run of the monkey soak's: the extra-rail booster grew its piece twice in two frames among swaps
-// and undos, and the undo's move searched the track until the stack ran out.
+// and undos, and the undo's move searched the track until the stack ran out. The wait of 1.69 s puts
+// the two quick rail taps inside one physics step, given how long the moves before them take.
 TEST(SimTest, BoosterPiecesLaidInQuickSuccessionLeaveTrackThatAnUndoCanDriveOver) {
     const fs::path profile = WriteTemp(
         "rich.json",
@@ -270,7 +309,7 @@ TEST(SimTest, BoosterPiecesLaidInQuickSuccessionLeaveTrackThatAnUndoCanDriveOver
             .dump());
     const fs::path script =
         WriteTemp("soak.json", R"([{"tap":"B"},{"waitIdle":true},{"tap":"D"},{"waitIdle":true},
-        {"tap":"B"},{"waitIdle":true},{"tap":"D"},{"wait":1.702},{"booster":"swap"},{"back":true},{"tap":"C"},
+        {"tap":"B"},{"waitIdle":true},{"tap":"D"},{"wait":1.69},{"booster":"swap"},{"back":true},{"tap":"C"},
         {"booster":"swap"},{"booster":"rail"},{"tap":"C"},{"tapSettings":true},{"back":true},{"waitIdle":true},
         {"tap":"D"},{"waitIdle":true},{"tap":"B"},{"tap":"D"},{"tap":"A"},{"booster":"rail"},{"booster":"rail"},
         {"booster":"undo"},{"waitIdle":true}])");

@@ -1,5 +1,5 @@
 // The yard camera frames the whole yard between the HUD and the booster bar on any screen, as large
-// as that band allows, and takes in rails that come later.
+// as that band allows and standing on the booster bar, and takes in rails that come later.
 #include "yard/YardCamera.h"
 
 #include <gtest/gtest.h>
@@ -81,8 +81,9 @@ TEST_P(YardCameraTest, EveryYardFillsTheBandBetweenTheHudAndTheBoostersOneWayAnd
         const bool fillsHeight = e.bottom < bandBottom + 1.5f && e.top > bandTop - 1.5f;
         EXPECT_TRUE(fillsWidth || fillsHeight) << screen.width << "x" << screen.height << ": x " << e.left
                                                << ".." << e.right << ", y " << e.bottom << ".." << e.top;
-        // Centred across the screen.
+        // Centred across the screen, and on the booster bar: the room left over goes above the yard.
         EXPECT_NEAR(e.left + e.right, w, 2.0f);
+        EXPECT_NEAR(e.bottom, bandBottom, 1.5f);
     }
 }
 
@@ -116,8 +117,9 @@ TEST_F(YardCameraRailsTest, ANewRailBeyondTheYardIsTakenInAndTheCameraGlidesTher
     EXPECT_GE(far.x, 0.0f);
     EXPECT_GE(far.y, 0.0f);
     // The rest of the yard stays in view too.
-    const Vec3 right = camera.WorldToScreenPoint({7.8f, 0.0f, -3.0f});
-    EXPECT_LE(right.x, 450.0f);
+    const Extent e = Seen(camera, Framing()->framedPoints());
+    EXPECT_GE(e.left, 0.0f);
+    EXPECT_LE(e.right, 450.0f);
 }
 
 TEST_F(YardCameraRailsTest, FitPutsEveryPointInsideTheBandAtAnyPitch) {
@@ -138,6 +140,7 @@ TEST_F(YardCameraRailsTest, FitPutsEveryPointInsideTheBandAtAnyPitch) {
         EXPECT_GE(e.bottom, 200.0f - 0.5f) << pitch;
         EXPECT_LE(e.top, 900.0f + 0.5f) << pitch;
         EXPECT_TRUE((e.left < 31.0f && e.right > 569.0f) || (e.bottom < 201.0f && e.top > 899.0f)) << pitch;
+        EXPECT_NEAR(e.bottom, 200.0f, 0.5f) << pitch;
     }
 }
 

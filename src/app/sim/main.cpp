@@ -7,6 +7,7 @@
 
 #include "platform/Engine.h"
 #include "platform/storage/FileKeyValueStore.h"
+#include "platform/text/SizeText.h"
 #include "platform/text/TextFile.h"
 #include "runner/Script.h"
 #include "runner/ScriptRunner.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: yardmaster-sim (--level FILE_OR_NAME | --start) --script FILE [--profile FILE] [--dt SECONDS]\n"
-    "                      [--seed N]\n"
+    "                      [--seed N] [--size WxH]\n"
     "  --level   a level file, or a level name such as Level_3 or 3\n"
     "  --start   start as the game does: the start-up scene loads the saved profile's level\n"
     "  --script  a JSON list of actions: {\"tap\": \"A\"}, {\"tapLocomotive\": \"A\"}, {\"wait\": 1.5},\n"
@@ -27,7 +28,8 @@ constexpr const char* kUsage =
     "\"hint\")\n"
     "  --profile the key-value store file that holds the profile (default: an empty store in memory)\n"
     "  --dt      seconds per frame, 0.001 to 0.1 (default 1/60)\n"
-    "  --seed    seed of the random source (default 1)\n";
+    "  --seed    seed of the random source (default 1)\n"
+    "  --size    the screen in points, as the game's window (default 450x1000)\n";
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "yardmaster-sim: %s\n", message.c_str());
@@ -41,6 +43,8 @@ int main(int argc, char** argv) {
     bool start = false;
     float dt = 1.0f / 60.0f;
     uint64_t seed = 1;
+    // The game window's default: taps and the railcars' screen rectangles are where a player sees them.
+    int width = 450, height = 1000;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -70,8 +74,10 @@ int main(int argc, char** argv) {
             char* end = nullptr;
             seed = std::strtoull(v.c_str(), &end, 10);
             if (!end || *end) return Fail("--seed expects a whole number");
+        } else if (arg == "--size" && value(v)) {
+            if (!ym::SizeText::Parse(v, width, height)) return Fail("--size expects WxH, such as 390x844");
         } else if (arg == "--level" || arg == "--profile" || arg == "--script" || arg == "--dt" ||
-                   arg == "--seed") {
+                   arg == "--seed" || arg == "--size") {
             return Fail(arg + " expects a value (see --help)");
         } else {
             return Fail("bad option " + arg + " (see --help)");
@@ -88,6 +94,8 @@ int main(int argc, char** argv) {
 
     ym::EngineOptions options;
     options.seed = seed;
+    options.screenWidth = width;
+    options.screenHeight = height;
     ym::Engine engine(options);
     engine.log().setEcho(false);
     if (!profileArg.empty()) engine.SetStore(std::make_unique<ym::FileKeyValueStore>(profileArg));

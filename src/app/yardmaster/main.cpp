@@ -21,6 +21,7 @@
 #include "platform/services/Log.h"
 #include "platform/storage/FileKeyValueStore.h"
 #include "platform/storage/MemoryKeyValueStore.h"
+#include "platform/text/SizeText.h"
 #include "platform/text/TextFile.h"
 #include "profile/Settings.h"
 #include "profile/User.h"
@@ -79,19 +80,6 @@ bool ParseCount(std::string_view text, int64_t min, int64_t max, int64_t& out) {
     return true;
 }
 
-bool ParseSize(std::string_view text, int& width, int& height) {
-    const auto x = text.find('x');
-    if (x == std::string_view::npos) return false;
-    int64_t w = 0;
-    int64_t h = 0;
-    constexpr int64_t kMaxSide = 16384;
-    if (!ParseCount(text.substr(0, x), 1, kMaxSide, w) || !ParseCount(text.substr(x + 1), 1, kMaxSide, h))
-        return false;
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-    return true;
-}
-
 // False with a one-line reason when the command line is not understood.
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     for (int i = 1; i < argc; ++i) {
@@ -126,7 +114,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             return false;
         }
         const std::string_view value = argv[++i];
-        if (arg == "--size" && !ParseSize(value, options.width, options.height)) {
+        if (arg == "--size" && !ym::SizeText::Parse(value, options.width, options.height)) {
             error = "bad --size '" + std::string(value) + "' (expected WxH, such as 450x1000)";
             return false;
         }

@@ -28,14 +28,16 @@ constexpr double kEndSlack = 1e-6;
 
 }  // namespace
 
-void RecordingAudioBackend::Play(ObjectId source, const AudioClipRef& clip, float volume, bool loop) {
+void RecordingAudioBackend::Play(ObjectId source, const AudioClipRef& clip, float volume, bool loop,
+                                 AudioBus bus) {
     std::erase_if(m_Voices, [&](const Voice& v) { return v.source == source; });
     if (clip) m_Voices.push_back(Voice{source, clip, CurrentRealTime(), loop});
-    Record(source, Event::Kind::Play, clip.get(), volume, loop, false);
+    Record(source, Event::Kind::Play, clip.get(), volume, loop, false, bus);
 }
 
-void RecordingAudioBackend::PlayOneShot(ObjectId source, const AudioClipRef& clip, float volume) {
-    Record(source, Event::Kind::Play, clip.get(), volume, false, true);
+void RecordingAudioBackend::PlayOneShot(ObjectId source, const AudioClipRef& clip, float volume,
+                                        AudioBus bus) {
+    Record(source, Event::Kind::Play, clip.get(), volume, false, true, bus);
 }
 
 void RecordingAudioBackend::Stop(ObjectId source) {
@@ -71,9 +73,9 @@ const RecordingAudioBackend::Voice* RecordingAudioBackend::FindVoice(ObjectId so
 }
 
 void RecordingAudioBackend::Record(ObjectId source, Event::Kind kind, const AudioClip* clip, float volume,
-                                   bool loop, bool oneShot) {
+                                   bool loop, bool oneShot, AudioBus bus) {
     m_Events.push_back(Event{CurrentFrame(), NameOf(source), clip ? clip->name() : std::string(), kind,
-                             volume, loop, oneShot});
+                             volume, loop, oneShot, bus});
 }
 
 }  // namespace ym

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,6 +12,11 @@
 
 namespace ym {
 
+// What a sound belongs to: the game's effects or its music. Each has its own mute (the settings'
+// Sound and Music switches) and its own gain, by which the music steps back under the effects.
+enum class AudioBus { Effects = 0, Music = 1 };
+inline constexpr int kAudioBusCount = 2;
+
 // Plays sounds for AudioSource components, each source named by its object id. A source has one main
 // sound (started by Play, which replaces what it had) and any number of one-shots laid over it.
 class AudioBackend {
@@ -17,9 +24,11 @@ public:
     virtual ~AudioBackend() = default;
 
     // Starts `clip` from its beginning as the main sound of `source`.
-    virtual void Play(ObjectId source, const AudioClipRef& clip, float volume, bool loop) = 0;
+    virtual void Play(ObjectId source, const AudioClipRef& clip, float volume, bool loop,
+                      AudioBus bus = AudioBus::Effects) = 0;
     // Plays `clip` once over whatever the source plays; it ends by itself or with Stop.
-    virtual void PlayOneShot(ObjectId source, const AudioClipRef& clip, float volume) = 0;
+    virtual void PlayOneShot(ObjectId source, const AudioClipRef& clip, float volume,
+                             AudioBus bus = AudioBus::Effects) = 0;
     // Stops every sound of the source.
     virtual void Stop(ObjectId source) = 0;
     // Changes the volume of the source's main sound.
@@ -28,12 +37,30 @@ public:
     // its clip's length of real time has passed.
     virtual bool IsPlaying(ObjectId source) const = 0;
 
-    // Master mute: sounds keep their timing but are not heard.
-    bool muted() const { return m_Muted; }
-    virtual void setMuted(bool muted) { m_Muted = muted; }
+    // A bus's mute: its sounds keep their timing but are not heard.
+    bool muted(AudioBus bus) const { return m_Buses[Index(bus)].muted; }
+    virtual void setMuted(AudioBus bus, bool muted) { m_Buses[Index(bus)].muted = muted; }
+    // A bus's gain, 0..1, over every sound's own volume.
+    float gain(AudioBus bus) const { return m_Buses[Index(bus)].gain; }
+    virtual void setGain(AudioBus bus, float gain) { m_Buses[Index(bus)].gain = gain; }
+
+    // The real time until which a sound of the bus plays, as far as the sounds started tell.
+    double soundingUntil(AudioBus bus) const { return m_Buses[Index(bus)].soundingUntil; }
+    void Sounds(AudioBus bus, double until) {
+        double& end = m_Buses[Index(bus)].soundingUntil;
+        if (until > end) end = until;
+    }
+
+protected:
+    static std::size_t Index(AudioBus bus) { return static_cast<std::size_t>(bus); }
 
 private:
-    bool m_Muted = false;
+    struct Bus {
+        bool muted = false;
+        float gain = 1.0f;
+        double soundingUntil = 0.0;
+    };
+    std::array<Bus, kAudioBusCount> m_Buses;
 };
 
 // Keeps every request it gets (headless runs and tests) and answers IsPlaying from the engine's real
@@ -50,10 +77,13 @@ public:
         float volume = 0.0f;  // for Stop, 0
         bool loop = false;
         bool oneShot = false;
+        AudioBus bus = AudioBus::Effects;
     };
 
-    void Play(ObjectId source, const AudioClipRef& clip, float volume, bool loop) override;
-    void PlayOneShot(ObjectId source, const AudioClipRef& clip, float volume) override;
+    void Play(ObjectId source, const AudioClipRef& clip, float volume, bool loop,
+              AudioBus bus = AudioBus::Effects) override;
+    void PlayOneShot(ObjectId source, const AudioClipRef& clip, float volume,
+                     AudioBus bus = AudioBus::Effects) override;
     void Stop(ObjectId source) override;
     void SetVolume(ObjectId source, float volume) override;
     bool IsPlaying(ObjectId source) const override;
@@ -74,7 +104,7 @@ private:
 
     const Voice* FindVoice(ObjectId source) const;
     void Record(ObjectId source, Event::Kind kind, const AudioClip* clip, float volume, bool loop,
-                bool oneShot);
+                bool oneShot, AudioBus bus = AudioBus::Effects);
 
     std::vector<Voice> m_Voices;
     std::vector<Event> m_Events;

@@ -23,7 +23,9 @@ void AudioSource::setVolume(float volume) {
 
 void AudioSource::Play() {
     if (!m_Clip || !CanPlay()) return;
-    Engine::Current().audio().Play(id(), m_Clip, m_Volume, m_Loop);
+    Engine& engine = Engine::Current();
+    engine.audio().Play(id(), m_Clip, m_Volume, m_Loop, m_Bus);
+    engine.audio().Sounds(m_Bus, engine.time().unscaledTime + m_Clip->duration());
     if (Trace::enabled()) Trace::Record("sound", sceneObject().name(), m_Clip->name());
 }
 
@@ -40,7 +42,8 @@ void AudioSource::PlayOneShot(AudioClipRef clip, float volumeScale) {
     if (!clip || !CanPlay()) return;
     Engine& engine = Engine::Current();
     m_OneShotsEnd = std::max(m_OneShotsEnd, engine.time().unscaledTime + clip->duration());
-    engine.audio().PlayOneShot(id(), clip, ClampVolume(m_Volume * volumeScale));
+    engine.audio().PlayOneShot(id(), clip, ClampVolume(m_Volume * volumeScale), m_Bus);
+    engine.audio().Sounds(m_Bus, m_OneShotsEnd);
     if (Trace::enabled()) Trace::Record("sound", sceneObject().name(), clip->name());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 
@@ -16,6 +17,11 @@ public:
     float volume() const { return m_Volume; }
     // Clamped to 0..1; reaches the sound that is playing at once.
     void setVolume(float volume);
+
+    // Effects or music: which mute and gain the source's sounds go through. Takes effect at the
+    // next Play.
+    AudioBus bus() const { return m_Bus; }
+    void setBus(AudioBus bus) { m_Bus = bus; }
 
     bool loop() const { return m_Loop; }
     // Takes effect at the next Play.
@@ -44,6 +50,7 @@ private:
 
     AudioClipRef m_Clip;
     float m_Volume = 1.0f;
+    AudioBus m_Bus = AudioBus::Effects;
     bool m_Loop = false;
     bool m_PlayOnAwake = false;
     // Real time by which the last one-shot ends, so that destroying a silent source asks nothing.

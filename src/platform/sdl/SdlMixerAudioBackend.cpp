@@ -105,18 +105,28 @@ int SdlMixerAudioBackend::MainChannel(ObjectId source) const {
     return -1;
 }
 
-void SdlMixerAudioBackend::Start(int channel, ObjectId source, Mix_Chunk* chunk, float volume, bool loop,
-                                 bool main) {
-    // The volume is set first, so that the sound does not start at the channel's last one.
-    Mix_Volume(channel, MixVolume(volume));
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
-        m_Channels[static_cast<std::size_t>(channel)] = Channel{};
-        return;
-    }
-    m_Channels[static_cast<std::size_t>(channel)] = Channel{source, main, ++m_Started};
+void SdlMixerAudioBackend::ApplyVolume(int channel) const {
+    const Channel& c = m_Channels[static_cast<std::size_t>(channel)];
+    Mix_Volume(channel, muted(c.bus) ? 0 : MixVolume(c.volume * gain(c.bus)));
 }
 
-void SdlMixerAudioBackend::Play(ObjectId source, const AudioClipRef& clip, float volume, bool loop) {
+void SdlMixerAudioBackend::ApplyBus(AudioBus bus) const {
+    if (!m_Active) return;
+    for (std::size_t i = 0; i < m_Channels.size(); ++i)
+        if (m_Channels[i].bus == bus && m_Channels[i].source) ApplyVolume(static_cast<int>(i));
+}
+
+void SdlMixerAudioBackend::Start(int channel, ObjectId source, Mix_Chunk* chunk, float volume, bool loop,
+                                 bool main, AudioBus bus) {
+    // The volume is set first, so that the sound does not start at the channel's last one.
+    m_Channels[static_cast<std::size_t>(channel)] = Channel{source, main, ++m_Started, bus, volume};
+    ApplyVolume(channel);
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0)
+        m_Channels[static_cast<std::size_t>(channel)] = Channel{};
+}
+
+void SdlMixerAudioBackend::Play(ObjectId source, const AudioClipRef& clip, float volume, bool loop,
+                                AudioBus bus) {
     if (!m_Active) return;
     if (const int previous = MainChannel(source); previous >= 0) {
         Mix_HaltChannel(previous);
@@ -125,15 +135,16 @@ void SdlMixerAudioBackend::Play(ObjectId source, const AudioClipRef& clip, float
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return;
     const int channel = FreeChannel();
-    if (channel >= 0) Start(channel, source, chunk, volume, loop, true);
+    if (channel >= 0) Start(channel, source, chunk, volume, loop, true, bus);
 }
 
-void SdlMixerAudioBackend::PlayOneShot(ObjectId source, const AudioClipRef& clip, float volume) {
+void SdlMixerAudioBackend::PlayOneShot(ObjectId source, const AudioClipRef& clip, float volume,
+                                       AudioBus bus) {
     if (!m_Active) return;
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return;
     const int channel = FreeChannel();
-    if (channel >= 0) Start(channel, source, chunk, volume, false, false);
+    if (channel >= 0) Start(channel, source, chunk, volume, false, false, bus);
 }
 
 void SdlMixerAudioBackend::Stop(ObjectId source) {
@@ -147,7 +158,10 @@ void SdlMixerAudioBackend::Stop(ObjectId source) {
 
 void SdlMixerAudioBackend::SetVolume(ObjectId source, float volume) {
     if (!m_Active) return;
-    if (const int channel = MainChannel(source); channel >= 0) Mix_Volume(channel, MixVolume(volume));
+    if (const int channel = MainChannel(source); channel >= 0) {
+        m_Channels[static_cast<std::size_t>(channel)].volume = volume;
+        ApplyVolume(channel);
+    }
 }
 
 bool SdlMixerAudioBackend::IsPlaying(ObjectId source) const {
@@ -156,9 +170,16 @@ bool SdlMixerAudioBackend::IsPlaying(ObjectId source) const {
     return channel >= 0 && Mix_Playing(channel) != 0;
 }
 
-void SdlMixerAudioBackend::setMuted(bool muted) {
-    AudioBackend::setMuted(muted);
-    if (m_Active) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+void SdlMixerAudioBackend::setMuted(AudioBus bus, bool muted) {
+    AudioBackend::setMuted(bus, muted);
+    ApplyBus(bus);
+}
+
+void SdlMixerAudioBackend::setGain(AudioBus bus, float gain) {
+    // The mixer has 128 steps: a gain gliding by less than one changes nothing it can play.
+    const float before = this->gain(bus);
+    AudioBackend::setGain(bus, gain);
+    if (MixVolume(before) != MixVolume(gain)) ApplyBus(bus);
 }
 
 std::size_t SdlMixerAudioBackend::ConvertedBytes(const AudioClip& clip) const {

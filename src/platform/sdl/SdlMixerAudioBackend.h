@@ -14,7 +14,8 @@ class SdlAudioDevice;
 // Plays AudioSource sounds through SDL_mixer. Each clip is converted once, the first time it plays,
 // from its mono float samples at its own rate to the device's format, and kept. A source's main
 // sound and each one-shot take a mixer channel of their own, so that stopping or changing the
-// volume of one source touches no other. With no open device every call does nothing.
+// volume of one source touches no other; a channel's volume carries its bus's gain and mute. With no
+// open device every call does nothing.
 //
 // Destroy it before the device closes: its chunks belong to the open mixer.
 class SdlMixerAudioBackend : public AudioBackend {
@@ -26,12 +27,15 @@ public:
     SdlMixerAudioBackend(const SdlMixerAudioBackend&) = delete;
     SdlMixerAudioBackend& operator=(const SdlMixerAudioBackend&) = delete;
 
-    void Play(ObjectId source, const AudioClipRef& clip, float volume, bool loop) override;
-    void PlayOneShot(ObjectId source, const AudioClipRef& clip, float volume) override;
+    void Play(ObjectId source, const AudioClipRef& clip, float volume, bool loop,
+              AudioBus bus = AudioBus::Effects) override;
+    void PlayOneShot(ObjectId source, const AudioClipRef& clip, float volume,
+                     AudioBus bus = AudioBus::Effects) override;
     void Stop(ObjectId source) override;
     void SetVolume(ObjectId source, float volume) override;
     bool IsPlaying(ObjectId source) const override;
-    void setMuted(bool muted) override;
+    void setMuted(AudioBus bus, bool muted) override;
+    void setGain(AudioBus bus, float gain) override;
 
     // Whether sounds reach a device at all.
     bool active() const { return m_Active; }
@@ -51,6 +55,8 @@ private:
         ObjectId source;
         bool main = false;
         uint64_t started = 0;
+        AudioBus bus = AudioBus::Effects;
+        float volume = 0.0f;  // the sound's own, before its bus's gain and mute
     };
 
     Mix_Chunk* ChunkFor(const AudioClipRef& clip);
@@ -58,7 +64,11 @@ private:
     // A channel nothing plays on; when all are busy, the one-shot that started first gives way.
     int FreeChannel();
     int MainChannel(ObjectId source) const;
-    void Start(int channel, ObjectId source, Mix_Chunk* chunk, float volume, bool loop, bool main);
+    void Start(int channel, ObjectId source, Mix_Chunk* chunk, float volume, bool loop, bool main,
+               AudioBus bus);
+    // Sets the mixer's volume of a channel from its sound's volume and its bus.
+    void ApplyVolume(int channel) const;
+    void ApplyBus(AudioBus bus) const;
 
     bool m_Active = false;
     int m_Frequency = 0;

@@ -99,11 +99,11 @@ TEST_F(SdlMixerAudioBackendTest, OneShotsBeyondTheChannelsGiveWayButNotTheMainSo
 
 TEST_F(SdlMixerAudioBackendTest, MutingSilencesWithoutStopping) {
     backend->Play(source, Tone("music"), 1.0f, true);
-    backend->setMuted(true);
-    EXPECT_TRUE(backend->muted());
+    backend->setMuted(AudioBus::Effects, true);
+    EXPECT_TRUE(backend->muted(AudioBus::Effects));
     EXPECT_TRUE(backend->IsPlaying(source));
-    backend->setMuted(false);
-    EXPECT_FALSE(backend->muted());
+    backend->setMuted(AudioBus::Effects, false);
+    EXPECT_FALSE(backend->muted(AudioBus::Effects));
 }
 
 TEST_F(SdlMixerAudioBackendTest, NothingToPlayIsQuietlyNothing) {
@@ -147,7 +147,8 @@ TEST(SdlMixerAudioBackendClosedTest, WithoutADeviceEverythingIsSilent) {
     backend.SetVolume(source, 0.5f);
     EXPECT_FALSE(backend.IsPlaying(source));
     backend.Stop(source);
-    backend.setMuted(true);
+    backend.setMuted(AudioBus::Effects, true);
+    backend.setGain(AudioBus::Music, 0.5f);
     EXPECT_TRUE(engine.log().lines().empty());
 }
 

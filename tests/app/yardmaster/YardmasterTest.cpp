@@ -23,6 +23,7 @@
 #include "railcar/Railcar.h"
 #include "runner/Script.h"
 #include "runner/ScriptRunner.h"
+#include "screens/ScreenPrefabs.h"
 #include "support/TempFiles.h"
 #include "yard/GameSetup.h"
 
@@ -149,6 +150,32 @@ TEST(YardmasterScreenshotTest, ShowsTheYardWithTheRailcarsWhereTheScriptLeftThem
     }
     EXPECT_EQ(checked, 9);
     std::filesystem::remove(png);
+}
+
+// The game starts dark, in the colour the scene shield covers the view with, and the first level
+// fades in from it: no frame of another colour comes first.
+TEST(YardmasterScreenshotTest, TheStartIsDarkUntilTheLevelFadesIn) {
+    const Vec3 dark = Vec3(ScreenPrefabs::kBackgroundColor);
+    for (const char* frames : {"1", "4", "12", "60"}) {
+        SCOPED_TRACE(std::string("frame ") + frames);
+        const std::filesystem::path png = TempPng(std::string("start-") + frames);
+        const Result run = RunGame({"--level", "1", "--size", "120x260", "--dt", "0.0166667", "--frames",
+                                    frames, "--screenshot", png.string()});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        Image image;
+        ASSERT_TRUE(LoadPng(png, image));
+        float farthest = 0.0f;
+        for (int y = 5; y < image.height; y += 20)
+            for (int x = 5; x < image.width; x += 20)
+                farthest = std::max(
+                    farthest, glm::distance(image.At(static_cast<float>(x), static_cast<float>(y)), dark));
+        if (std::string(frames) == "60") {
+            EXPECT_GT(farthest, 0.3f) << "the level shows by then";
+        } else {
+            EXPECT_LT(farthest, 0.03f);
+        }
+        std::filesystem::remove(png);
+    }
 }
 
 TEST(YardmasterScreenshotTest, TheWindowSizeIsThePictureSize) {
