@@ -8,6 +8,7 @@
 #include "advice/StuckNotice.h"
 #include "advice/StuckWatch.h"
 #include "boosters/SupportUndoButton.h"
+#include "hud/HudBuilder.h"
 #include "hud/RetryButton.h"
 #include "hud/UiKit.h"
 #include "platform/animation/Animation.h"
@@ -27,9 +28,10 @@ namespace {
 using ui::Place;
 using I = Keyframe::Interpolation;
 
-// Where the banner and the warning stand: low over the yard, just above the booster bar, so that
-// the banner's undo sits right below it.
-constexpr float kAboveBoosters = 232.0f;
+// Where the banner and the warning stand: high, right under the top bar, over the tracks the trains
+// leave by (or the locomotives), so that the open ends of the sidings and the lead, which say why
+// the yard is stuck, stay in view.
+constexpr float kUnderHud = HudBuilder::kTopReach + 16.0f;
 
 std::shared_ptr<const AnimationClip> BannerPop() {
     static const auto clip = [] {
@@ -102,8 +104,8 @@ void IconWord(SceneObject* parent, float x, const std::string& icon, const std::
 }
 
 StuckNotice* Banner(SceneObject* parent, const std::vector<SceneObject*>& halos) {
-    SceneObject* banner = ui::Node("No Moves Banner", parent,
-                                   Place::At({0.5f, 0.0f}, {0.0f, kAboveBoosters}, {600.0f, 176.0f}));
+    SceneObject* banner =
+        ui::Node("No Moves Banner", parent, Place::At({0.5f, 1.0f}, {0.0f, -kUnderHud}, {600.0f, 176.0f}));
     Place under = Place::Stretch();
     under.position.y = -8.0f;
     Quiet(ui::Panel("Shadow", banner, under, ui::kShadow, Image::kRounded))->setCornerRadius(40.0f);
@@ -132,8 +134,8 @@ StuckNotice* Banner(SceneObject* parent, const std::vector<SceneObject*>& halos)
 }
 
 StuckNotice* Warning(SceneObject* parent) {
-    SceneObject* warning = ui::Node("Dead End Warning", parent,
-                                    Place::At({0.5f, 0.0f}, {0.0f, kAboveBoosters}, {640.0f, 112.0f}));
+    SceneObject* warning =
+        ui::Node("Dead End Warning", parent, Place::At({0.5f, 1.0f}, {0.0f, -kUnderHud}, {640.0f, 112.0f}));
     Quiet(ui::Panel("Card", warning, Place::Stretch(), Vec4(ui::kInk.x, ui::kInk.y, ui::kInk.z, 0.78f),
                     Image::kRounded))
         ->setCornerRadius(28.0f);
