@@ -28,7 +28,7 @@ std::shared_ptr<const AnimatorController> ElementClips::Passenger() {
                         {0.9f, Vec3(1.03f, 0.97f, 1.03f), Interp::Smooth},
                         {1.8f, Vec3(1.0f), Interp::Smooth}});
         auto wave = Clip("Passenger wave");
-        // Waiting passengers wave now and then: ambience too, which holds while the yard rests.
+        // Waiting passengers wave now and then: ambience too, finished before the yard rests.
         wave->setAmbient(true);
         wave->AddTrack("Body/Arm", "localRotation.z",
                        {{0.0f, 0.0f},

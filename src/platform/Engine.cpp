@@ -111,10 +111,10 @@ void Engine::Step(float unscaledDt) {
     // 7. Routines waiting for frames or time.
     m_Routines->ResumeFrameWaiters();
 
-    // 8. Animations and particles, on scaled time; what is ambient holds while the scene rests.
-    const bool resting = ambientResting();
-    const bool animating = m_Animation->Advance(m_Time.deltaTime, resting);
-    const bool effects = m_Particles->Advance(m_Time.deltaTime, resting);
+    // 8. Animations and particles, on scaled time; what is ambient winds down and rests with the scene.
+    const AmbientMode ambient = ambientMode();
+    Activity activity = m_Animation->Advance(m_Time.deltaTime, ambient);
+    activity |= m_Particles->Advance(m_Time.deltaTime, ambient);
 
     // 9. Late updates.
     m_Lifecycle->RunLateUpdates();
@@ -123,7 +123,8 @@ void Engine::Step(float unscaledDt) {
     m_UI->UpdateLayout();
     if (m_Renderer) {
         m_PictureChanged = m_Picture.Update(m_Screen, *m_UI);
-        m_Rest.EndFrame(dt, m_Input.touched() || animating || effects, m_PictureChanged);
+        activity.active = activity.active || m_Input.touched();
+        m_Rest.EndFrame(dt, activity, m_PictureChanged);
         m_Renderer->Render();
     }
 

@@ -98,8 +98,11 @@ public:
     // Makes this frame's picture, and the next one's, count as changed: for a host whose window
     // lost its picture (shown again, brought back) or that must read this frame's back again.
     void RedrawPicture();
-    // With a renderer: whether the scene's ambient clips and effects rest (see AmbientRest).
-    bool ambientResting() const { return m_Renderer && m_Rest.resting(); }
+    // With a renderer: how the scene's ambient clips and effects play (see AmbientRest); without
+    // one nothing is drawn to save, and they always run.
+    AmbientMode ambientMode() const { return m_Renderer ? m_Rest.mode() : AmbientMode::Run; }
+    // Whether they are at rest, and frames stand still.
+    bool ambientResting() const { return ambientMode() == AmbientMode::Hold; }
 
     // The engine's one T, made on first use and destroyed with the engine, after its objects. Code
     // that game rules reach through static names (the profile, the attempt counter) keeps its state

@@ -144,8 +144,9 @@ public:
     void setLength(float length) { m_Length = length; }
     WrapMode wrapMode() const { return m_WrapMode; }
     void setWrapMode(WrapMode mode) { m_WrapMode = mode; }
-    // A clip that only livens the scene (a bob, breathing, a wave now and then): it holds where it
-    // is while the scene rests (AmbientRest), so that a still scene needs no new frames.
+    // A clip that only livens the scene (a bob, breathing, a wave now and then): when the scene
+    // settles it plays to the end of its cycle and rests there (AmbientRest), so that a still
+    // scene needs no new frames. A loop should begin and end in its rest pose.
     bool ambient() const { return m_Ambient; }
     void setAmbient(bool ambient) { m_Ambient = ambient; }
 

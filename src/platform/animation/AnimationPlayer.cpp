@@ -49,6 +49,22 @@ bool ReachesEnd(WrapMode mode, float from, float to, float length) {
     return from < length && to >= length;
 }
 
+// Where a state at state time `t` that plays in the direction of `speed` would come to rest: the
+// end of its cycle. The looping modes rest at the start pose (a Loop at a whole number of cycles, a
+// PingPong at an even number of turns), as every ambient loop begins and ends in its rest pose; the
+// others at the clip's end (or start, played backwards), or where they are when past it.
+float RestTime(WrapMode mode, float t, float speed, float length) {
+    if (length <= 0.0f) return t;
+    if (Loops(mode)) {
+        const double turns = mode == WrapMode::PingPong ? 2.0 : 1.0;
+        const double cycles = static_cast<double>(t) / (turns * length);
+        const double n = (speed >= 0.0f ? std::ceil(cycles) : std::floor(cycles)) * turns;
+        // Reckoned as the events' cycles are, so that those at the start of the next one fire.
+        return static_cast<float>(n) * length;
+    }
+    return speed >= 0.0f ? std::max(t, length) : std::min(t, 0.0f);
+}
+
 bool NeedsComponent(AnimationProperty p) {
     switch (p) {
         case AnimationProperty::LocalPosition:
@@ -195,16 +211,16 @@ bool AnimationPlayer::AnyEnabled() const {
     return std::any_of(m_States.begin(), m_States.end(), [](const auto& s) { return s->m_Enabled; });
 }
 
-bool AnimationPlayer::Step(float dt, bool holdAmbient) {
-    const bool moved = Advance(dt, holdAmbient);
+Activity AnimationPlayer::Step(float dt, AmbientMode ambient) {
+    const Activity activity = Advance(dt, ambient);
     Apply();
     FireEvents();
     Finish();
-    return moved;
+    return activity;
 }
 
-bool AnimationPlayer::Advance(float dt, bool holdAmbient) {
-    bool moved = false;
+Activity AnimationPlayer::Advance(float dt, AmbientMode ambientMode) {
+    Activity activity;
     for (const auto& p : m_States) {
         AnimationState& s = *p;
         s.m_ApplyThisFrame = false;
@@ -221,7 +237,17 @@ bool AnimationPlayer::Advance(float dt, bool holdAmbient) {
         if (s.m_Advancing) {
             from = s.m_Time;
             const bool ambient = s.m_Clip && s.m_Clip->ambient();
-            to = from + (holdAmbient && ambient ? 0.0f : dt) * s.m_Speed;
+            const bool holding = ambient && ambientMode == AmbientMode::Hold;
+            to = from + (holding ? 0.0f : dt) * s.m_Speed;
+            bool reached = false;
+            if (ambient) {
+                const float rest = RestTime(mode, from, s.m_Speed, length);
+                if (ambientMode == AmbientMode::Settle && (s.m_Speed >= 0.0f ? to >= rest : to <= rest))
+                    to = rest;
+                reached = to == rest;
+            }
+            // A state that does not move is as good as at rest.
+            const bool atRest = reached || s.m_Speed == 0.0f;
             if (mode == WrapMode::Once) {
                 if (s.m_Speed >= 0.0f && to >= length) {
                     to = length;
@@ -233,9 +259,13 @@ bool AnimationPlayer::Advance(float dt, bool holdAmbient) {
             }
             s.m_CycleEnded = ReachesEnd(mode, from, to, length);
             // A clamped clip past its end keeps its pose: only a new pose is a change.
-            moved = moved || (!ambient && WrapTime(mode, from, length) != WrapTime(mode, to, length));
-            s.m_Time = to;
-            s.m_EventTime = to;
+            activity.active =
+                activity.active || (!ambient && WrapTime(mode, from, length) != WrapTime(mode, to, length));
+            activity.settling = activity.settling || (ambient && !atRest);
+            // A loop come to rest counts its time afresh from exactly its start pose, to go on from
+            // there when it wakes; this frame's window still runs up to the rest, for its events.
+            s.m_Time = reached && ambientMode == AmbientMode::Settle && Loops(mode) ? 0.0f : to;
+            s.m_EventTime = s.m_Time;
         } else {
             // Driven from outside: the window runs from where the events were last fired up to.
             to = s.m_Time;
@@ -259,7 +289,7 @@ bool AnimationPlayer::Advance(float dt, bool holdAmbient) {
         s.m_ApplyThisFrame = true;
         s.m_FinishSerial = s.m_Serial;
     }
-    return moved;
+    return activity;
 }
 
 void AnimationPlayer::PrepareSample() {

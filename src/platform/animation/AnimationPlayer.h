@@ -7,6 +7,8 @@
 
 #include "platform/animation/AnimationState.h"
 #include "platform/core/Ref.h"
+#include "platform/idle/Activity.h"
+#include "platform/idle/AmbientMode.h"
 
 namespace ym {
 
@@ -44,11 +46,14 @@ public:
     bool AnyEnabled() const;
 
     // Frame step 8: Advance, Apply, FireEvents, Finish. Returns what Advance does.
-    bool Step(float dt, bool holdAmbient = false);
+    Activity Step(float dt, AmbientMode ambient = AmbientMode::Run);
     // Moves the time of every state started by Play and works out what to apply and which events to
-    // fire. With `holdAmbient` the states of ambient clips keep their time (and fire nothing new).
-    // True when a state of a clip that is not ambient moved on to another pose.
-    bool Advance(float dt, bool holdAmbient = false);
+    // fire. The states of ambient clips play by `ambient`: settling, each plays on to the end of its
+    // cycle and stops there (a Loop at the next whole cycle, a PingPong at its next return to the
+    // start, so both come to rest at the start pose; a clamped clip at its end); holding, they keep
+    // their time (and fire nothing new). Active when a state of a clip that is not ambient moved on
+    // to another pose; settling while a state of an ambient clip is short of where it would rest.
+    Activity Advance(float dt, AmbientMode ambient = AmbientMode::Run);
     // Sets the values of every state marked by Advance (or PrepareSample) on their targets.
     void Apply();
     // Fires the events crossed in this frame's Advance, state by state, each state's in time order.

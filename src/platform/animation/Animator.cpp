@@ -122,7 +122,7 @@ void Animator::Enter(int state) {
     m_Player.Play(m_Player.at(static_cast<std::size_t>(state)));
 }
 
-bool Animator::TakeTriggerTransition(bool holdAmbient) {
+bool Animator::TakeTriggerTransition(AmbientMode mode) {
     auto ambient = [&](int state) {
         const AnimationClipRef& clip = m_Player.at(static_cast<std::size_t>(state)).clip();
         return clip && clip->ambient();
@@ -132,7 +132,7 @@ bool Animator::TakeTriggerTransition(bool holdAmbient) {
         uint8_t& set = m_TriggerSet[static_cast<std::size_t>(t.trigger)];
         if (!set) continue;
         // From one ambient clip to another waits, set, until the scene wakes.
-        if (holdAmbient && ambient(m_Current) && ambient(t.to)) continue;
+        if (mode != AmbientMode::Run && ambient(m_Current) && ambient(t.to)) continue;
         set = 0;
         Enter(t.to);
         return true;
@@ -140,10 +140,10 @@ bool Animator::TakeTriggerTransition(bool holdAmbient) {
     return false;
 }
 
-bool Animator::Step(float dt, bool holdAmbient) {
-    if (m_Current < 0) return false;
-    TakeTriggerTransition(holdAmbient);
-    const bool moved = m_Player.Advance(dt * m_Speed, holdAmbient);
+Activity Animator::Step(float dt, AmbientMode ambient) {
+    if (m_Current < 0) return {};
+    TakeTriggerTransition(ambient);
+    const Activity activity = m_Player.Advance(dt * m_Speed, ambient);
     m_Player.Apply();
     AnimationState& state = m_Player.at(static_cast<std::size_t>(m_Current));
     const int current = m_Current;
@@ -159,7 +159,7 @@ bool Animator::Step(float dt, bool holdAmbient) {
         }
     }
     m_Player.Finish();
-    return moved;
+    return activity;
 }
 
 }  // namespace ym

@@ -51,11 +51,11 @@ private:
         int to;
     };
 
-    // Frame step 8; true when a state of a clip that is not ambient moved on.
-    bool Step(float dt, bool holdAmbient = false);
+    // Frame step 8; what the current state did (AnimationPlayer::Advance).
+    Activity Step(float dt, AmbientMode ambient = AmbientMode::Run);
     void Enter(int state);
     int TriggerIndex(const std::string& name);
-    bool TakeTriggerTransition(bool holdAmbient);
+    bool TakeTriggerTransition(AmbientMode ambient);
 
     AnimationPlayer m_Player;
     std::shared_ptr<const AnimatorController> m_Controller;

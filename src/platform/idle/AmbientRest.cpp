@@ -2,16 +2,21 @@
 
 namespace ym {
 
-void AmbientRest::EndFrame(double seconds, bool active, bool pictureChanged) {
-    if (active || (m_Resting && pictureChanged)) {
-        // With the loops held, a change comes from something else: the scene is alive again.
-        m_Resting = false;
+void AmbientRest::EndFrame(double seconds, const Activity& activity, bool pictureChanged) {
+    // While they settle the ambient things change the picture themselves; at rest a change comes from
+    // something else, and the scene is alive again.
+    if (activity.active || (m_Mode == AmbientMode::Hold && pictureChanged)) {
+        m_Mode = AmbientMode::Run;
         m_Quiet = 0.0;
         return;
     }
-    if (m_Resting) return;
-    m_Quiet += seconds;
-    if (m_Quiet >= kDelay) m_Resting = true;
+    if (m_Mode == AmbientMode::Run) {
+        m_Quiet += seconds;
+        if (m_Quiet < kDelay) return;
+        m_Mode = AmbientMode::Settle;
+    }
+    // With nothing ambient under way (or nothing left of it) there is nothing to wait for.
+    if (m_Mode == AmbientMode::Settle && !activity.settling) m_Mode = AmbientMode::Hold;
 }
 
 }  // namespace ym

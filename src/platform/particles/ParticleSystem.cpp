@@ -103,7 +103,7 @@ void ParticleSystem::OnStart() {
     if (m_PlayOnAwake) Play(false);
 }
 
-void ParticleSystem::Simulate(float dt) {
+void ParticleSystem::Simulate(float dt, bool emit) {
     if (dt <= 0.0f) return;
     const Vec3 gravity(0.0f, -kGravity * m_Settings.gravityModifier, 0.0f);
     for (int i = 0; i < m_Count;) {
@@ -122,7 +122,7 @@ void ParticleSystem::Simulate(float dt) {
 
     // Emission over this frame, split at the end of each cycle it crosses.
     float frameLeft = dt;
-    while (m_Emitting) {
+    while (emit && m_Emitting) {
         const float start = m_Time;
         if (start + frameLeft < m_Settings.duration) {
             EmitCycleSpan(start, start + frameLeft, start + frameLeft);

@@ -90,7 +90,8 @@ public:
         Curve sizeOverLifetime;   // times the start size
         Curve alphaOverLifetime;  // times the start alpha
         int maxParticles = 1000;  // the pool size; emission beyond it is dropped
-        // Only livens the scene (steam, sparks): it stands still while the scene rests (AmbientRest).
+        // Only livens the scene (steam, sparks): it stops emitting when the scene settles and stands
+        // still while it rests (AmbientRest).
         bool ambient = false;
     };
 
@@ -139,8 +140,9 @@ public:
     int particleCount() const { return m_Count; }
     std::span<const Particle> particles() const { return {m_Pool.data(), static_cast<std::size_t>(m_Count)}; }
 
-    // One simulation step of `dt` seconds; the ParticleWorld calls it.
-    void Simulate(float dt);
+    // One simulation step of `dt` seconds; the ParticleWorld calls it. Without `emit` the live
+    // particles move and age but none are born, and the cycle's clock waits.
+    void Simulate(float dt, bool emit = true);
 
     void OnStart() override;
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/idle/Activity.h"
+#include "platform/idle/AmbientMode.h"
 #include "platform/services/Random.h"
 
 namespace ym {
@@ -17,9 +19,10 @@ class ParticleWorld {
 public:
     explicit ParticleWorld(uint64_t seed);
 
-    // With `holdAmbient`, ambient systems stand still, their particles in the air (the scene rests).
-    // True when a system that is not ambient is alive.
-    bool Advance(float dt, bool holdAmbient = false);
+    // Ambient systems play by `ambient`: settling, they emit no more (their cycle waits, to go on
+    // where it was when they wake) while their particles live out their lifetime; holding, they stand
+    // still. Active when a system that is not ambient is alive; settling while an ambient particle is.
+    Activity Advance(float dt, AmbientMode ambient = AmbientMode::Run);
     RandomSource& random() { return m_Random; }
 
 private:

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/core/SceneObject.h"
+#include "platform/particles/ParticleWorld.h"
 #include "platform/services/Random.h"
 #include "support/EngineFixture.h"
 
@@ -377,6 +378,40 @@ TEST_F(ParticleSystemTest, PlayWhileEmittingDoesNotRestartButPlayAfterTheCycleDo
     ps->Play();
     Tick();
     EXPECT_EQ(ps->particleCount(), 8);
+}
+
+TEST_F(ParticleSystemTest, SettlingStopsAmbientEmissionTillWakingAndLetsTheParticlesDieOut) {
+    ParticleSystem::Settings steam;
+    steam.emissionRate = 8.0f;  // one every other tick
+    steam.startLifetime = 0.5f;
+    steam.ambient = true;
+    ParticleSystem* chimney = MakeSystem("chimney", steam);
+    ParticleSystem::Settings sparkle = steam;
+    sparkle.ambient = false;
+    ParticleSystem* fireworks = MakeSystem("fireworks", sparkle);
+    chimney->Play();
+    fireworks->Play();
+    Tick(4);
+    ASSERT_EQ(chimney->particleCount(), 2) << "born at 0 and 1/8 s";
+    ParticleWorld& world = engine->particles();
+    // The younger one is 1/8 s old: 6 ticks to live. The other system plays on meanwhile.
+    for (int i = 1; i <= 6; ++i) {
+        const Activity activity = world.Advance(kTick, AmbientMode::Settle);
+        EXPECT_EQ(activity.settling, i < 6) << i;
+        EXPECT_TRUE(activity.active) << "the fireworks are not ambient";
+        EXPECT_EQ(chimney->time(), 0.25f) << "its cycle waits";
+    }
+    EXPECT_EQ(chimney->particleCount(), 0);
+    EXPECT_EQ(fireworks->particleCount(), 3) << "it goes on emitting: born at 1/4, 3/8 and 1/2 s";
+    EXPECT_TRUE(chimney->isPlaying());
+    // Held, it does nothing at all; awake, it goes on where its cycle waited.
+    fireworks->Stop();
+    fireworks->Clear();
+    EXPECT_FALSE(world.Advance(kTick, AmbientMode::Hold).active);
+    EXPECT_EQ(chimney->time(), 0.25f);
+    world.Advance(kTick, AmbientMode::Run);
+    EXPECT_EQ(chimney->particleCount(), 1) << "the one due at 1/4 s";
+    EXPECT_EQ(chimney->time(), 0.3125f);
 }
 
 }  // namespace
