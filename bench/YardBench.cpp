@@ -1,5 +1,5 @@
-// The yard's costly moments: the route search when a move starts (on the largest sample yard and on a
-// generated one of 200 rails), a frame with a group of railcars driving, and building a level from
+// The yard's costly moments: the route search when a move starts (on the largest level and on a
+// generated yard of 200 rails), a frame with a group of railcars driving, and building a level from
 // its file.
 #include <benchmark/benchmark.h>
 
@@ -25,7 +25,8 @@ namespace {
 
 using namespace ym;
 
-const std::string kLargestSample = std::string(YM_RESOURCE_DIR) + "/levels/Level_3.json";
+// The largest real level: seven sidings, 25 railcars and a barrier.
+const std::string kLargestLevel = std::string(YM_RESOURCE_DIR) + "/levels/Level_49.json";
 
 // Loads a level scene and steps until its branches have assembled.
 bool Load(Engine& engine, const std::string& scene) {
@@ -34,6 +35,12 @@ bool Load(Engine& engine, const std::string& scene) {
     engine.Step(1.0f / 60.0f);
     engine.Step(1.0f / 60.0f);
     return operation->isDone() && !operation->failed();
+}
+
+// Heap allocations per iteration since `before`; a move start should make only a handful.
+void ReportAllocationsPerCall(benchmark::State& state, uint64_t before) {
+    state.counters["allocs/call"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - before),
+                                                       benchmark::Counter::kAvgIterations);
 }
 
 RailBranch* Siding(const std::string& id) {
@@ -45,15 +52,28 @@ void BM_StartMoveSampleYard(benchmark::State& state) {
     Engine engine;
     engine.log().setEcho(false);
     GameSetup::Install(engine);
-    LevelCatalog::RegisterFile(engine.scenes(), "Bench", kLargestSample);
+    LevelCatalog::RegisterFile(engine.scenes(), "Bench", kLargestLevel);
     if (!Load(engine, "Bench")) {
-        state.SkipWithError("the sample level did not load");
+        state.SkipWithError("the level did not load");
         return;
     }
-    // From the open end of the first siding to the first rail of the empty last one: across the yard.
-    Railcar* railcar = Siding("A")->railcars().back().get();
-    Rail* target = Siding("D")->rails().front().get();
+    // From the open end of the rightmost siding over the lead to the first free rail of the middle
+    // one; the level has a barrier, so every start searches twice.
+    RailBranch* from = Siding("G");
+    RailBranch* to = Siding("D");
+    if (!from || !to || from->railcars().empty() || to->railcars().size() >= to->rails().size()) {
+        state.SkipWithError("the level has not the sidings this benchmark drives between");
+        return;
+    }
+    Railcar* railcar = from->railcars().back().get();
+    Rail* target = to->rails()[to->railcars().size()].get();
+    if (!railcar->StartMove(target, false)) {
+        state.SkipWithError("no route between the sidings");
+        return;
+    }
+    const uint64_t before = bench::AllocationCount();
     for (auto _ : state) benchmark::DoNotOptimize(railcar->StartMove(target, false));
+    ReportAllocationsPerCall(state, before);
     RailBranch::ResetStatics();
 }
 BENCHMARK(BM_StartMoveSampleYard);
@@ -107,8 +127,13 @@ void BM_StartMoveGeneratedYard(benchmark::State& state) {
     SceneObject::Create("Rails")->AddComponent<Rails>();
     Railcar* railcar = BenchRailcar(rails.front()->sceneObject().position());
     Rail* target = rails.back();
+    if (!railcar->StartMove(target, false)) {
+        state.SkipWithError("no route over the generated yard");
+        return;
+    }
+    const uint64_t before = bench::AllocationCount();
     for (auto _ : state) benchmark::DoNotOptimize(railcar->StartMove(target, false));
-    if (!railcar->StartMove(target, false)) state.SkipWithError("no route over the generated yard");
+    ReportAllocationsPerCall(state, before);
     state.SetLabel(comb ? "comb" : "line");
 }
 BENCHMARK(BM_StartMoveGeneratedYard)->Arg(0)->Arg(1);
@@ -171,17 +196,17 @@ void BM_FrameEightRailcarsMoving(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameEightRailcarsMoving);
 
-// Reading, checking and building the largest sample level, and its first frame.
+// Reading, checking and building the largest level, and its first frame.
 void BM_BuildLevelFromFile(benchmark::State& state) {
     Engine engine;
     engine.log().setEcho(false);
     GameSetup::Install(engine);
-    LevelCatalog::RegisterFile(engine.scenes(), "Bench", kLargestSample);
+    LevelCatalog::RegisterFile(engine.scenes(), "Bench", kLargestLevel);
     for (auto _ : state) {
         auto operation = engine.scenes().LoadSceneAsync("Bench", LoadSceneMode::Single);
         engine.Step(1.0f / 60.0f);
         if (!operation->isDone() || operation->failed()) {
-            state.SkipWithError("the sample level did not load");
+            state.SkipWithError("the level did not load");
             break;
         }
     }

@@ -39,9 +39,9 @@ Rail* SupportRailButton::FindTheBottomCenterRail() const {
 void SupportRailButton::Use() {
     if (SupportRails* piece = m_SupportRails.get()) {
         RailBranch* branch = piece->railBranch();
-        // Its branch lists its rails one physics step after the piece appears; until then it is
-        // not full, only not ready: the tap spends nothing.
-        if (branch && branch->rails().empty()) return;
+        // Its branch lists its rails one physics step after the piece appears or grows; until
+        // then it is not full, only not ready: the tap spends nothing.
+        if (branch && (branch->rails().empty() || branch->isGrowing())) return;
         if (branch && branch->AddStraightRail(m_Direction)) {
             SpendOne(User::data().rail);
             return;

@@ -1,5 +1,8 @@
 #include "boosters/SupportUndoButton.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "elements/RailcarBomb.h"
 #include "game/User.h"
 #include "platform/core/Find.h"
@@ -32,6 +35,12 @@ void SupportUndoButton::Use() {
     // entry's first railcar is skipped or cannot move, the next one that moves holds it; when none
     // moves, nothing would ever release it, so it is not kept.
     Railcar* holder = nullptr;
+    struct Return {
+        Railcar* railcar;
+        RailBranch* branch;
+        std::size_t rail;  // the index of the rail it drives back to, in that branch
+    };
+    std::vector<Return> returns;
     for (const Ref<Railcar>& ref : entry) {
         Railcar* railcar = ref.get();
         if (!railcar) continue;
@@ -44,13 +53,20 @@ void SupportUndoButton::Use() {
         // One that cannot drive back (a closed barrier now in the way) stays listed where it
         // stands, so that nothing is sent onto its rail.
         if (!railcar->StartMove(target, false)) continue;
-        branch->AddRailcar(railcar, false);
+        const auto& branchRails = branch->rails();
+        const auto at = std::find(branchRails.begin(), branchRails.end(), target);
+        returns.push_back({railcar, branch, static_cast<std::size_t>(at - branchRails.begin())});
         if (!holder) {
             holder = railcar;
             railcar->onStopMove.Add<&SupportUndoButton::OnRailcarStopMove>(this);
         }
         RailBranch::lockControl = true;
     }
+    // The entry lists the run from the open end inwards; a branch lists its railcars from the head,
+    // railcar i on rail i. Handing them back head side first keeps that order on both branches.
+    std::stable_sort(returns.begin(), returns.end(),
+                     [](const Return& a, const Return& b) { return a.rail < b.rail; });
+    for (const Return& r : returns) r.branch->AddRailcar(r.railcar, false);
     if (!holder) RailBranch::lockControl = false;
     history.pop_back();
     UpTurn();

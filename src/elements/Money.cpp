@@ -33,7 +33,7 @@ void Money::OnUpdate() {
     SceneObject& self = sceneObject();
     self.setPosition(math::MoveTowards(self.position(), m_MoneyTargetPoint, kSpeed * Time::deltaTime()));
     if (math::Distance(self.position(), m_MoneyTargetPoint) > math::kSameSpot) return;
-    User::data().money += kFare;
+    UserData::AddCapped(User::data().money, kFare);
     if (Trace::enabled()) Trace::Record("credit", sceneObject().name(), std::to_string(kFare));
     // Saved at the end of the frame: a fare is never lost to an interruption.
     User::MarkChanged();

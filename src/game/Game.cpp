@@ -99,7 +99,7 @@ void Game::AngryAllPassenger() {
 }
 
 int Game::LevelUp() {
-    User::data().level += 1;
+    UserData::AddCapped(User::data().level, 1);
     User::Save();
     return User::data().level;
 }

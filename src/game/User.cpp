@@ -104,28 +104,28 @@ void User::ClaimGift(GiftType giftType) {
     UserData& d = data();
     switch (giftType) {
         case GiftType::Money:
-            d.money += 50;
+            UserData::AddCapped(d.money, 50);
             Refresh<MoneyUI>();
             break;
         case GiftType::Undo:
-            d.undo += 1;
+            UserData::AddCapped(d.undo, 1);
             Refresh<SupportUndoButton>();
             break;
         case GiftType::Rail:
-            d.rail += 1;
+            UserData::AddCapped(d.rail, 1);
             Refresh<SupportRailButton>();
             break;
         case GiftType::Swap:
-            d.swap += 1;
+            UserData::AddCapped(d.swap, 1);
             Refresh<SupportSwapButton>();
             break;
         case GiftType::Unlock:
-            d.unlock += 1;
+            UserData::AddCapped(d.unlock, 1);
             Refresh<SupportUnlockButton>();
             break;
     }
     d.gift_progress = 0;
-    d.gift_level += 1;
+    UserData::AddCapped(d.gift_level, 1);
     Refresh<GiftButton>();
     Save();
 }

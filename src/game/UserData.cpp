@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cassert>
 #include <limits>
 
 namespace ym {
@@ -34,6 +35,12 @@ std::string UserData::ToJson() const {
     }
     out += '}';
     return out;
+}
+
+void UserData::AddCapped(int32_t& field, int32_t gain) {
+    assert(gain >= 0 && "a gain, not a cost");
+    constexpr int32_t top = std::numeric_limits<int32_t>::max();
+    field = field > top - gain ? top : field + gain;
 }
 
 bool UserData::FromJson(const std::string& text, UserData& out) {

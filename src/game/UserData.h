@@ -25,6 +25,9 @@ struct UserData {
     // untouched) when the text is not a JSON object, a member is not a 32-bit integer, or the level
     // is below 1.
     static bool FromJson(const std::string& text, UserData& out);
+    // Adds a gain (0 or more) to a field, stopping at the largest 32-bit value: a stored profile may hold any
+    // value, and a sum past the top must not wrap round to a negative balance.
+    static void AddCapped(int32_t& field, int32_t gain);
 };
 
 }  // namespace ym

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "level/TrackLayout.h"
+#include "platform/core/Escaped.h"
 
 namespace ym {
 
@@ -30,7 +31,7 @@ public:
         for (auto it = object.begin(); it != object.end(); ++it) {
             bool known = false;
             for (const char* a : allowed) known = known || it.key() == a;
-            if (!known) return Fail(Join(field, it.key()), "unknown key");
+            if (!known) return Fail(Join(field, Escaped(it.key())), "unknown key");
         }
         return true;
     }
@@ -38,7 +39,7 @@ public:
     bool Color(const Json& value, const std::string& field, ElementColor& out) {
         if (!value.is_string()) return Fail(field, "expected a colour name");
         if (!ParseElementColor(value.get<std::string>(), out))
-            return Fail(field, "unknown colour \"" + value.get<std::string>() + "\"");
+            return Fail(field, "unknown colour \"" + Escaped(value.get<std::string>()) + "\"");
         return true;
     }
 
@@ -149,7 +150,7 @@ bool ParseTutorial(Reader& r, const Json& json, const LevelData& level, std::vec
             const std::string f = Reader::Join(field, key);
             if (!step.contains(key)) return r.Fail(f, "missing");
             if (!r.String(step[key], f, *target)) return false;
-            if (level.FindSiding(*target) < 0) return r.Fail(f, "no siding \"" + *target + "\"");
+            if (level.FindSiding(*target) < 0) return r.Fail(f, "no siding \"" + Escaped(*target) + "\"");
         }
         if (data.from == data.to) return r.Fail(field, "from and to are the same siding");
         out.push_back(data);
@@ -162,7 +163,7 @@ bool Spot(Reader& r, const Json& json, const std::string& field, const TrackLayo
     if (!r.String(json, field, out.text)) return false;
     TrackLayout::Spot spot;
     if (layout.FindSpot(out.text, spot)) return true;
-    return r.Fail(field, "no such place on the track: \"" + out.text +
+    return r.Fail(field, "no such place on the track: \"" + Escaped(out.text) +
                              "\" (a siding id, or two neighbouring pieces of the lead such as \"A/B\")");
 }
 
@@ -182,7 +183,8 @@ bool ParseElements(Reader& r, const Json& json, LevelData& level) {
             if (!r.Color(p["color"], Reader::Join(f, "color"), data.color)) return false;
             if (!r.String(p["siding"], Reader::Join(f, "siding"), data.siding)) return false;
             const int siding = level.FindSiding(data.siding);
-            if (siding < 0) return r.Fail(Reader::Join(f, "siding"), "no siding \"" + data.siding + "\"");
+            if (siding < 0)
+                return r.Fail(Reader::Join(f, "siding"), "no siding \"" + Escaped(data.siding) + "\"");
             if (!r.Int(p["rail"], Reader::Join(f, "rail"), 0,
                        level.sidings[static_cast<std::size_t>(siding)].rails - 1, data.rail))
                 return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "common/ElementColor.h"
@@ -10,6 +11,7 @@
 
 namespace ym {
 
+class Barrier;
 class MeshRenderer;
 class Rail;
 class RailBranch;
@@ -99,11 +101,15 @@ public:
 
 private:
     enum class ResultList { Final, OpenBarrier };
+    // Where the last search ended: still going, at the target, or stopped by a joint met twice.
+    enum class Search { Running, Found, Loop };
 
     bool FindPathAndMove(Rail* startRail, bool saveToHistory);
     void FindJointPath(Rail* startRail, ResultList result);
-    void RecursiveFindPath(RailJoint* joint, ResultList result, const std::vector<RailJoint*>* exceptJoint);
-    std::vector<Ref<SceneObject>> FindPathToTargetRail();
+    // One step of the search; the joints of `exceptRail` (the rail being left) are not stepped to.
+    void RecursiveFindPath(RailJoint* joint, ResultList result, const Rail* exceptRail);
+    // Turns the route into m_Paths and chooses the leading wheel.
+    void FindPathToTargetRail();
     float GetTotalDistance(const std::vector<Ref<SceneObject>>& path) const;
     template <class T>
     T* FindGameElementAtSamePosition() const;
@@ -122,6 +128,9 @@ private:
     bool m_HasOpenBarrierJoints = false;
     std::vector<Ref<RailJoint>> m_Joints;     // the search's working stack
     std::vector<Ref<RailJoint>> m_EndJoints;  // dead ends met by the last search
+    std::vector<Barrier*> m_Barriers;         // the level's barriers during a move start; kept for its room
+    Search m_Search = Search::Running;
+    static uint64_t s_SearchNumber;  // numbers every railcar's searches, for the joints' marks
     std::vector<Ref<SceneObject>> m_Paths;
     Ref<SceneObject> m_Wheel;
     int m_NextPointIndex = 0;

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Escaped.h"
+
 namespace ym {
 
 std::optional<Script> ParseScript(const std::string& text, const std::string& source, std::string& error) {
@@ -63,7 +65,7 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& so
             action.kind = ScriptAction::Kind::Booster;
             action.target = value.get<std::string>();
         } else {
-            error = where + ": unknown action \"" + key + "\"";
+            error = where + ": unknown action \"" + Escaped(key) + "\"";
             return std::nullopt;
         }
         script.push_back(std::move(action));

@@ -18,6 +18,7 @@
 #include "platform/Engine.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationState.h"
+#include "platform/core/Escaped.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -58,14 +59,14 @@ bool WidgetPoint(Component* widget, const std::string& what, Vec2& point, std::s
 bool YardPoint(const std::string& siding, bool locomotive, Vec2& point, std::string& error) {
     RailBranch* branch = ScriptTargets::FindBranch(siding);
     if (!branch) {
-        error = "no siding \"" + siding + "\" in the level";
+        error = "no siding \"" + Escaped(siding) + "\" in the level";
         return false;
     }
     const BoxCollider* box = nullptr;
     if (locomotive) {
         Locomotive* loco = branch->locomotive();
         if (!loco) {
-            error = "siding \"" + siding + "\" has no locomotive";
+            error = "siding \"" + Escaped(siding) + "\" has no locomotive";
             return false;
         }
         box = loco->GetComponent<BoxCollider>();
@@ -74,7 +75,7 @@ bool YardPoint(const std::string& siding, bool locomotive, Vec2& point, std::str
     }
     Camera* camera = Camera::main();
     if (!box || !camera) {
-        error = "nothing to tap on for \"" + siding + "\"";
+        error = "nothing to tap on for \"" + Escaped(siding) + "\"";
         return false;
     }
     const Vec3 screen = camera->WorldToScreenPoint(box->bounds().center());

@@ -43,6 +43,11 @@ void Rail::setState(State state) {
     }
 }
 
+bool Rail::HasJoint(const RailJoint* joint) const {
+    return std::any_of(m_RailJoints.begin(), m_RailJoints.end(),
+                       [joint](const Ref<RailJoint>& j) { return j.get() == joint; });
+}
+
 std::vector<RailJoint*> Rail::GetJoints(const std::vector<RailJoint*>* exceptJoints) const {
     std::vector<RailJoint*> result;
     result.reserve(m_RailJoints.size());
@@ -65,12 +70,28 @@ std::vector<SceneObject*> Rail::GetFirstChildTransforms(const SceneObject& t, bo
     return children;
 }
 
-std::optional<std::vector<SceneObject*>> Rail::GetPaths(int fromJointIndex, int toJointIndex) const {
+const SceneObject* Rail::PathGroup(int fromJointIndex, int toJointIndex, bool& reverse) const {
+    reverse = false;
     if (SceneObject* group = DirectChild(sceneObject(), GroupName(fromJointIndex, toJointIndex)))
-        return GetFirstChildTransforms(*group, false);
-    if (SceneObject* group = DirectChild(sceneObject(), GroupName(toJointIndex, fromJointIndex)))
-        return GetFirstChildTransforms(*group, true);
-    return std::nullopt;
+        return group;
+    reverse = true;
+    return DirectChild(sceneObject(), GroupName(toJointIndex, fromJointIndex));
+}
+
+std::optional<std::vector<SceneObject*>> Rail::GetPaths(int fromJointIndex, int toJointIndex) const {
+    bool reverse = false;
+    const SceneObject* group = PathGroup(fromJointIndex, toJointIndex, reverse);
+    if (!group) return std::nullopt;
+    return GetFirstChildTransforms(*group, reverse);
+}
+
+bool Rail::AppendPaths(int fromJointIndex, int toJointIndex, std::vector<Ref<SceneObject>>& out) const {
+    bool reverse = false;
+    const SceneObject* group = PathGroup(fromJointIndex, toJointIndex, reverse);
+    if (!group) return false;
+    const int n = group->childCount();
+    for (int i = 0; i < n; ++i) out.emplace_back(group->GetChild(reverse ? n - 1 - i : i));
+    return true;
 }
 
 void Rail::SetOutline(bool outline) {
@@ -88,10 +109,14 @@ RailBranch* Rail::GetBranch() const {
 }
 
 Rail* Rail::FindClosestRail(const SceneObject& t) {
+    // Every move start asks: the list is kept from call to call so that the lookup allocates nothing.
+    static std::vector<Rail*> rails;
+    rails.clear();
+    FindAll(rails);
     const Vec3 p = t.position();
     Rail* best = nullptr;
     float bestDistance = kNoRailDistance;
-    for (Rail* rail : FindAll<Rail>()) {
+    for (Rail* rail : rails) {
         const float d = math::Distance(p, rail->sceneObject().position());
         if (d < bestDistance) {
             bestDistance = d;

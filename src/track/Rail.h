@@ -29,11 +29,15 @@ public:
     // Stores the state; EMPTY shows the empty-slot marker, DEFAULT and FILLED hide it.
     void setState(State state);
 
+    // Whether the joint is one of the rail's joints.
+    bool HasJoint(const RailJoint* joint) const;
     // A new list of the rail's joints in array order, minus each joint of `exceptJoints` (removed once).
     std::vector<RailJoint*> GetJoints(const std::vector<RailJoint*>* exceptJoints = nullptr) const;
     // The path points for travel from one joint to another, in driving order: the group
     // "P_{from}_{to}" forwards, else "P_{to}_{from}" backwards; nothing when neither exists.
     std::optional<std::vector<SceneObject*>> GetPaths(int fromJointIndex, int toJointIndex) const;
+    // The same points appended to `out` (which a caller can reuse); false when there is no group.
+    bool AppendPaths(int fromJointIndex, int toJointIndex, std::vector<Ref<SceneObject>>& out) const;
     // Puts the first mesh renderer's object of the rail on the "Outlines" layer, or back on "Default".
     void SetOutline(bool outline);
     // The first branch (in enumeration order) whose rail list holds this rail, or nullptr.
@@ -51,6 +55,8 @@ public:
 
 private:
     static std::vector<SceneObject*> GetFirstChildTransforms(const SceneObject& t, bool reverse = false);
+    // The group for travel between the two joints, and whether it is read backwards; none without one.
+    const SceneObject* PathGroup(int fromJointIndex, int toJointIndex, bool& reverse) const;
     void CreateCenterPoint(int index, const SceneObject& a, const SceneObject& b);
 
     State m_State = State::DEFAULT;

@@ -45,6 +45,7 @@ Routine RailBranch::CoFindRails() {
     co_await NextPhysicsStep();
     FindRails();
     UpdateRailsState();
+    m_Growing = false;
 }
 
 bool RailBranch::IsInsideBox(const SceneObject& t, const BoxCollider& box) {
@@ -107,6 +108,9 @@ bool RailBranch::AddStraightRail(int direction) {
     if (n > 3) return false;
     // A branch without a rail has no place to put the copy: it cannot grow.
     if (n == 0 || !m_Rails.front()) return false;
+    // Until the last growth's rail is listed, a second growth would shift only the old rails and
+    // lay its copy on top of that one: two rails on one spot make a loop in the joint graph.
+    if (m_Growing) return false;
 
     for (std::size_t i = 0; i < n; ++i) {
         Rail* rail = m_Rails[i].get();
@@ -134,6 +138,7 @@ bool RailBranch::AddStraightRail(int direction) {
 
     SetSize(static_cast<int>(n) + 1, direction);
     if (Rails* rails = FindFirst<Rails>()) rails->Communicate();
+    m_Growing = true;
     StartRoutine(CoFindRails());
     return true;
 }

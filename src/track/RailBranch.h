@@ -49,8 +49,10 @@ public:
 
     // --- Assembly and growth ---
     // Grows the branch by one straight rail on the side `direction` (1 or -1) chooses; false when
-    // it already has 4 rails or more.
+    // it already has 4 rails or more, or while the last growth's rail has not been collected yet.
     bool AddStraightRail(int direction = 1);
+    // True from a growth until its new rail is in the rail list (one physics step later).
+    bool isGrowing() const { return m_Growing; }
     // Marks rail i FILLED when a railcar stands on it, else EMPTY.
     void UpdateRailsState();
 
@@ -106,6 +108,7 @@ private:
 
     std::vector<Ref<Rail>> m_Rails;
     std::vector<Ref<Railcar>> m_Railcars;
+    bool m_Growing = false;
 };
 
 }  // namespace ym

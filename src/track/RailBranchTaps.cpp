@@ -180,21 +180,19 @@ void RailBranch::AddRailcar(Railcar* railcar, bool checkOnStop) {
     m_Railcars.emplace_back(railcar);
     railcar->setRailBranch(this);
     if (checkOnStop) railcar->onStopMove.Add<&RailBranch::OnRailcarStopMove>(this);
-    const std::size_t n = m_Railcars.size();
-    if (n <= m_Rails.size())
-        if (Rail* rail = m_Rails[n - 1].get()) rail->setState(Rail::State::FILLED);
+    UpdateRailsState();
 }
 
 void RailBranch::RemoveRailcar(Railcar* railcar) {
     auto it = std::find_if(m_Railcars.begin(), m_Railcars.end(),
                            [railcar](const Ref<Railcar>& r) { return r.get() == railcar; });
     if (it == m_Railcars.end()) return;
-    const std::size_t i = static_cast<std::size_t>(it - m_Railcars.begin());
     m_Railcars.erase(it);
     railcar->onStopMove.Remove<&RailBranch::OnRailcarStopMove>(this);
     railcar->setRailBranch(nullptr);
-    if (i < m_Rails.size())
-        if (Rail* rail = m_Rails[i].get()) rail->setState(Rail::State::EMPTY);
+    // Marked by count, not by the index the railcar had: after a railcar leaves from inside the
+    // run, the first c rails must still read FILLED, which every later send relies on.
+    UpdateRailsState();
 }
 
 void RailBranch::OnRailcarStopMove(Railcar& railcar) {

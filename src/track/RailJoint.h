@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -34,8 +35,14 @@ public:
     std::size_t communicateCount() const { return m_Communicate.size(); }
     RailJoint* GetCommunicateAt(std::size_t i) const { return m_Communicate[i].get(); }
 
+    // The number of the last route search that reached this joint: lets a search tell in constant
+    // time whether it has been here before.
+    uint64_t searchMark() const { return m_SearchMark; }
+    void setSearchMark(uint64_t search) { m_SearchMark = search; }
+
 private:
     std::vector<Ref<RailJoint>> m_Communicate;
+    uint64_t m_SearchMark = 0;
 };
 
 }  // namespace ym

@@ -191,6 +191,30 @@ TEST_F(RailBoosterTest, AUseBeforeThePieceHasAssembledNeitherTurnsRoundNorSpends
     EXPECT_EQ(User::data().rail, 0);
 }
 
+// Two taps before the piece's growth is listed: the second is not ready, so it neither lays a rail
+// over the first one's nor spends.
+TEST_F(RailBoosterTest, TwoUsesInOneFrameGrowThePieceOnceAndSpendOne) {
+    User::data().rail = 3;
+    LoadYard(kYard);
+    Use();
+    RailBranch* siding = Button()->supportRails()->railBranch();
+    Button()->OnSupportButtonTap();
+    Button()->OnSupportButtonTap();
+    EXPECT_EQ(User::data().rail, 1);
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_EQ(siding->rails().size(), 2u);
+    EXPECT_GT(math::Distance(siding->rails()[0]->sceneObject().position(),
+                             siding->rails()[1]->sceneObject().position()),
+              1.0f);
+    EXPECT_EQ(Button()->direction(), 1);
+
+    // Both of B's greens find their way onto the two rails.
+    Tap("B");
+    TapBranch(siding);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(siding->railcars().size(), 2u);
+}
+
 // A piece that cannot be made (no template for the direction, or an empty one) places nothing, so
 // the use spends nothing and the centre stub stays.
 TEST_F(RailBoosterTest, AUseWithoutAPieceTemplateNeitherPlacesNorSpends) {

@@ -38,7 +38,7 @@ constexpr const char* kYard = R"({"sidings": [
     {"id": "B", "rails": 3, "locomotive": false, "railcars": []},
     {"id": "C", "rails": 1, "locomotive": false, "railcars": [{"color": "green", "bomb": 5}]}]})";
 
-TEST_F(UndoTest, UndoingATwoRailcarMoveDrivesBothBackAppendsThemInSendingOrderAndGivesTheBombsATurn) {
+TEST_F(UndoTest, UndoingATwoRailcarMoveDrivesBothBackListsThemByTheirRailsAndGivesTheBombsATurn) {
     User::data().undo = 1;
     LoadYard(kYard);
     Railcar* first = Car("Railcar A2");
@@ -62,8 +62,9 @@ TEST_F(UndoTest, UndoingATwoRailcarMoveDrivesBothBackAppendsThemInSendingOrderAn
     EXPECT_EQ(User::data().undo, 0);
     EXPECT_EQ(Stored().undo, 0);
     EXPECT_FALSE(Interactable()) << "the history is empty again";
-    const std::vector<Railcar*> expected = {Car("Railcar A0"), first, second};
-    EXPECT_EQ(Cars("A"), expected) << "appended in the order they were sent";
+    // Handed back head side first, so that railcar i is the one driving to rail i.
+    const std::vector<Railcar*> expected = {Car("Railcar A0"), second, first};
+    EXPECT_EQ(Cars("A"), expected);
     EXPECT_TRUE(Cars("B").empty());
     ASSERT_FALSE(Stands(first));
     ASSERT_FALSE(Stands(second));
@@ -77,6 +78,44 @@ TEST_F(UndoTest, UndoingATwoRailcarMoveDrivesBothBackAppendsThemInSendingOrderAn
     EXPECT_EQ(StandsOn(second), secondHome);
     EXPECT_EQ(bomb->turn(), 5) << "stops of undone moves count no turn";
     EXPECT_TRUE(TapsAccepted());
+}
+
+std::vector<Rail::State> States(const RailBranch* branch) {
+    std::vector<Rail::State> states;
+    for (const Ref<Rail>& rail : branch->rails()) states.push_back(rail->state());
+    return states;
+}
+
+// Both sidings of an undone run keep their first c rails FILLED and railcar i on rail i, which the
+// empty-slot markers show and every later send relies on.
+TEST_F(UndoTest, AfterUndoingARunOfTwoBothSidingsAreMarkedByTheirRailcarsAndTheNextSendFits) {
+    using S = Rail::State;
+    User::data().undo = 1;
+    LoadYard(R"({"sidings": [
+        {"id": "A", "rails": 4, "locomotive": false, "railcars": ["red", "blue", "blue"]},
+        {"id": "B", "rails": 3, "locomotive": false, "railcars": []},
+        {"id": "C", "rails": 2, "locomotive": false, "railcars": ["blue"]}]})");
+    Tap("A");
+    Tap("B");
+    ASSERT_TRUE(WaitIdle());
+    Booster("undo");
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_TRUE(Cars("B").empty());
+    EXPECT_EQ(States(Siding("B")), (std::vector<S>{S::EMPTY, S::EMPTY, S::EMPTY}));
+    EXPECT_EQ(States(Siding("A")), (std::vector<S>{S::FILLED, S::FILLED, S::FILLED, S::EMPTY}));
+    const std::vector<Railcar*> a = Cars("A");
+    ASSERT_EQ(a.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(StandsOn(a[static_cast<std::size_t>(i)]), RailOf("A", i)) << i;
+
+    // C has room for one: the blue at A's open end goes, the other stays on its rail.
+    Tap("A");
+    Tap("C");
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Cars("C").size(), 2u);
+    EXPECT_EQ(States(Siding("A")), (std::vector<S>{S::FILLED, S::FILLED, S::EMPTY, S::EMPTY}));
+    const std::vector<Railcar*> left = Cars("A");
+    ASSERT_EQ(left.size(), 2u);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(StandsOn(left[static_cast<std::size_t>(i)]), RailOf("A", i)) << i;
 }
 
 TEST_F(UndoTest, TwoUndosInARowWalkARailcarBackTwoRails) {

@@ -1,6 +1,7 @@
 // Passengers boarding railcars of their colour and paying their fare.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "elements/Money.h"
@@ -85,6 +86,19 @@ TEST_F(PassengerTest,
     EXPECT_EQ(riders[0]->railcar(), railcar) << "a passenger boards one railcar only";
     EXPECT_EQ(riders[0]->state(), PState::Rest);
     EXPECT_EQ(Coins(), 2u) << "the coins of the passengers who stayed are still with them";
+}
+
+TEST_F(PassengerTest, FaresOnTopOfANearlyFullPurseStopAtTheLargestBalance) {
+    LoadYard(kBoardingYard);
+    constexpr int32_t top = std::numeric_limits<int32_t>::max();
+    User::data().money = top - 15;
+    Tap("B");
+    Tap("A");
+    ASSERT_TRUE(WaitIdle());
+    Wait(2.0);
+    EXPECT_EQ(Coins(), 2u) << "three fares were paid";
+    EXPECT_EQ(User::data().money, top);
+    EXPECT_EQ(Stored().money, top);
 }
 
 TEST_F(PassengerTest, ACoinWithoutAMoneyCounterVanishesAndCreditsNothing) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
+#include <string>
 
 #include "game/User.h"
 #include "platform/storage/MemoryKeyValueStore.h"
@@ -112,6 +114,39 @@ TEST_F(UserTest, ClaimingABoosterCreditsThatBooster) {
         User::ClaimGift(gift);
         EXPECT_EQ(User::data().*field, before + 1);
     }
+}
+
+TEST(UserDataTest, AGainStopsAtTheLargestValueInsteadOfWrappingRound) {
+    constexpr int32_t top = std::numeric_limits<int32_t>::max();
+    constexpr int32_t bottom = std::numeric_limits<int32_t>::min();
+    struct Case {
+        int32_t field, gain, expected;
+    };
+    const Case cases[] = {{0, 1, 1},           {top - 1, 1, top},         {top, 1, top},
+                          {top - 10, 50, top}, {bottom, 50, bottom + 50}, {-3, 1, -2},
+                          {top, 0, top}};
+    for (const Case& c : cases) {
+        int32_t field = c.field;
+        UserData::AddCapped(field, c.gain);
+        EXPECT_EQ(field, c.expected) << c.field << " + " << c.gain;
+    }
+}
+
+// A stored profile may hold any 32-bit value: it is kept as it is, and a gift on top of the largest
+// leaves the largest, saved as such, not a negative count.
+TEST_F(UserTest, AGiftOnTopOfTheLargestStoredValueKeepsTheLargest) {
+    const std::string top = std::to_string(std::numeric_limits<int32_t>::max());
+    store().SetString("USER", "{\"level\":3,\"money\":" + top +
+                                  ",\"gift_progress\":10,\"gift_level\":" + top + ",\"undo\":" + top +
+                                  ",\"rail\":" + top + ",\"swap\":" + top + ",\"unlock\":" + top + "}");
+    const UserData stored = User::data();
+    EXPECT_EQ(stored.money, std::numeric_limits<int32_t>::max());
+    for (GiftType gift : {GiftType::Money, GiftType::Undo, GiftType::Rail, GiftType::Swap, GiftType::Unlock})
+        User::ClaimGift(gift);
+    UserData expected = stored;
+    expected.gift_progress = 0;
+    EXPECT_EQ(User::data(), expected);
+    EXPECT_EQ(Stored(), expected.ToJson());
 }
 
 TEST_F(UserTest, BuyingTakesOneHundredAndDoesNotSave) {

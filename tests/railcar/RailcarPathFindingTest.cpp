@@ -258,6 +258,60 @@ TEST_F(RailcarPathFindingTest, AClosedBarrierAtTheStartRailsFirstJointIsNotShake
     EXPECT_EQ(TraceCount("clip", "Barrier", "BarrierShake"), 0);
 }
 
+// --- Track that breaks the requirement ---
+
+// Track that the search could circle on for ever: the shape the extra-rail booster once made (a
+// second rail laid over the first, so that the two meet at both ends), and three rails on one spot.
+struct BadTrackCase {
+    const char* name;
+    void (*build)();
+};
+
+class BadTrackTest : public RailcarPathFindingTest, public ::testing::WithParamInterface<BadTrackCase> {};
+
+TEST_P(BadTrackTest, TheSearchStopsAtAJointMetTwiceAndRefusesTheMove) {
+    StraightRail("A", {0, 0, 0}, {0, 0, 2});
+    GetParam().build();
+    Rail* island = StraightRail("Island", {5, 0, 0}, {5, 0, 2});
+    MakeRails();
+    Railcar* car = MakeRailcar("Car", {0, 0, 1});
+    EXPECT_FALSE(car->StartMove(island, true));
+    EXPECT_EQ(car->state(), Railcar::State::STOP);
+    EXPECT_TRUE(car->paths().empty());
+    EXPECT_EQ(car->finalJoints(), nullptr);
+    int warnings = 0;
+    for (const auto& line : engine->log().lines())
+        warnings += line.text.find("the track meets itself") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(warnings, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BadTrackTest,
+                         ::testing::Values(BadTrackCase{"RailOverRail",
+                                                        [] {
+                                                            StraightRail("B", {0, 0, 2}, {0, 0, 4});
+                                                            StraightRail("B again", {0, 0, 2}, {0, 0, 4});
+                                                        }},
+                                           BadTrackCase{"ThreeJointsOnOneSpot",
+                                                        [] {
+                                                            StraightRail("B", {0, 0, 2}, {0, 0, 4});
+                                                            StraightRail("C", {0, 0, 2}, {2, 0, 2});
+                                                        }}),
+                         [](const ::testing::TestParamInfo<BadTrackCase>& p) {
+                             return std::string(p.param.name);
+                         });
+
+TEST_F(RailcarPathFindingTest, TheSearchEndsAtTheTargetWithoutWalkingTheRestOfTheTrack) {
+    // A loop beyond the target: a search that walked on after the find would meet it.
+    MakeRow();
+    StraightRail("D", {0, 0, 6}, {0, 0, 8});
+    StraightRail("D again", {0, 0, 6}, {0, 0, 8});
+    MakeRails();
+    Railcar* car = MakeRailcar("Car", {0, 0, 1});
+    ASSERT_TRUE(car->StartMove(b, true));
+    EXPECT_EQ(Route(*car), (std::vector<std::string>{"A@2", "B@2", "B@4"}));
+    EXPECT_TRUE(engine->log().lines().empty());
+}
+
 // --- The leading wheel ---
 
 struct WheelCase {

@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{R"([{"wait": 1e400}])", "play.json: not valid JSON"},
         BadScript{R"({"tap": "A"})", "play.json: expected a list of actions"},
         BadScript{R"([{"tap": "A"}, {"jump": true}])", "play.json: action 1: unknown action \"jump\""},
+        BadScript{R"([{"ju\nmp\r": true}])", R"(play.json: action 0: unknown action "ju\nmp\r")"},
         BadScript{R"([{}])", "play.json: action 0: expected an object with one key"},
         BadScript{R"([{"tap": "A", "wait": 1}])", "play.json: action 0: expected an object with one key"},
         BadScript{R"(["tap"])", "play.json: action 0: expected an object with one key"},

@@ -186,6 +186,37 @@ TEST(SimTest, AProfileFileCarriesTheLevelOverARestartAndTheAttemptStartsAgain) {
     for (const fs::path& f : {profile, win, idle}) fs::remove(f);
 }
 
+// A run of the monkey soak's: the extra-rail booster grew its piece twice in two frames among swaps
+// and undos, and the undo's move searched the track until the stack ran out.
+TEST(SimTest, BoosterPiecesLaidInQuickSuccessionLeaveTrackThatAnUndoCanDriveOver) {
+    const fs::path profile = WriteTemp(
+        "rich.json",
+        nlohmann::json{
+            {"USER",
+             R"({"level":1,"money":100000,"gift_progress":0,"gift_level":1,"undo":2,"rail":3,"swap":0,"unlock":1})"}}
+            .dump());
+    const fs::path script =
+        WriteTemp("soak.json", R"([{"tap":"B"},{"waitIdle":true},{"tap":"D"},{"waitIdle":true},
+        {"tap":"B"},{"waitIdle":true},{"tap":"D"},{"wait":1.702},{"booster":"swap"},{"back":true},{"tap":"C"},
+        {"booster":"swap"},{"booster":"rail"},{"tap":"C"},{"tapSettings":true},{"back":true},{"waitIdle":true},
+        {"tap":"D"},{"waitIdle":true},{"tap":"B"},{"tap":"D"},{"tap":"A"},{"booster":"rail"},{"booster":"rail"},
+        {"booster":"undo"},{"waitIdle":true}])");
+    const SimRun run = RunSim(
+        {"--level", "6", "--seed", "901696", "--profile", profile.string(), "--script", script.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const nlohmann::json report = nlohmann::json::parse(run.out, nullptr, false);
+    ASSERT_TRUE(report.is_object()) << run.out;
+    // The second of the two quick rail taps found the piece still growing: one piece, one growth.
+    EXPECT_EQ(report["boosters"]["rail"], 1);
+    EXPECT_EQ(report["boosters"]["undo"], 1);
+    for (const auto& branch : report["branches"]) {
+        if (branch["id"] == "piece1") {
+            EXPECT_EQ(branch["rails"].size(), 2u);
+        }
+    }
+    for (const fs::path& f : {profile, script}) fs::remove(f);
+}
+
 TEST(SimTest, AnUnreadableProfileStartsAtLevelOneAndKeepsTheOldText) {
     const std::string old = "{\"level\":7,\"money\":";
     const fs::path profile = WriteTemp("unreadable.json", nlohmann::json{{"USER", old}}.dump());

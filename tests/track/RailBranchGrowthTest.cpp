@@ -119,6 +119,39 @@ TEST_F(RailBranchGrowthTest, GrowingTheOtherWayRaisesTheRailsAndPlacesThePieceOn
     EXPECT_FLOAT_EQ(box->size().x, 6.0f);
 }
 
+// Until the new rail is listed (one physics step), a second growth would shift only the old rails
+// and lay its copy over the first copy: two rails on one spot, a loop that the route search circles.
+TEST_F(RailBranchGrowthTest, ASecondGrowthBeforeTheFirstRailIsListedIsRefusedAndLaysNothing) {
+    MakePiece(2, 0);
+    ASSERT_EQ(branch->rails().size(), 2u);
+    ASSERT_TRUE(branch->AddStraightRail(1));
+    EXPECT_TRUE(branch->isGrowing());
+    const float x = rails[0]->sceneObject().localPosition().x;
+    EXPECT_FALSE(branch->AddStraightRail(1));
+    EXPECT_FLOAT_EQ(rails[0]->sceneObject().localPosition().x, x);
+    auto copies = [&] {
+        int n = 0;
+        for (int i = 0; i < piece->childCount(); ++i)
+            n += piece->GetChild(i)->name() == "Straight Rail" ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(copies(), 1);
+
+    StepFrames(2);
+    ASSERT_EQ(branch->rails().size(), 3u);
+    EXPECT_FALSE(branch->isGrowing());
+    ASSERT_TRUE(branch->AddStraightRail(1));
+    StepFrames(2);
+    ASSERT_EQ(branch->rails().size(), 4u);
+    EXPECT_EQ(copies(), 2);
+    // Every rail in a place of its own (the fixture's rails are not 2 apart, the copies are).
+    for (std::size_t i = 0; i < branch->rails().size(); ++i)
+        for (std::size_t k = i + 1; k < branch->rails().size(); ++k)
+            EXPECT_GT(math::Distance(branch->rails()[i]->sceneObject().position(),
+                                     branch->rails()[k]->sceneObject().position()),
+                      0.1f);
+}
+
 TEST_F(RailBranchGrowthTest, ASidingOfFourRailsDoesNotGrow) {
     MakePiece(4, 1);
     ASSERT_EQ(branch->rails().size(), 4u);

@@ -330,6 +330,18 @@ TEST_F(TapRulesTest, ASendTakesTheRailcarsIntoTheTargetAtOnceOpenEndFirstToTheFi
     EXPECT_EQ(audio().Count(Kind::Play, "Railcar A1"), 0);
 }
 
+// The marks follow the count whichever railcar leaves, so that the first free rail is where the
+// next arrival goes and its empty-slot marker shows.
+TEST_F(TapRulesTest, ARailcarTakenFromInsideTheRunLeavesTheFirstRailsFilled) {
+    ASSERT_TRUE(LoadLevel(R"({"sidings": [{"id": "A", "rails": 3, "railcars": ["red", "blue", "blue"]},
+                                          {"id": "B", "rails": 3}]})"));
+    Siding("B")->AddRailcar(CarAt("A", 1), false);
+    ASSERT_EQ(CarCount("A"), 2);
+    EXPECT_EQ(RailAt("A", 0)->state(), Rail::State::FILLED);
+    EXPECT_EQ(RailAt("A", 1)->state(), Rail::State::FILLED);
+    EXPECT_EQ(RailAt("A", 2)->state(), Rail::State::EMPTY);
+}
+
 TEST_F(TapRulesTest, ASendIsRecordedInSelectionOrderAndRefreshesTheUndoButtons) {
     ASSERT_TRUE(LoadLevel(R"({"sidings": [{"id": "A", "rails": 3, "railcars": ["red", "blue", "blue"]},
                                           {"id": "B", "rails": 3}, {"id": "C", "rails": 3}]})"));

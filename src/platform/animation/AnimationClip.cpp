@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/AnimationEvents.h"
+#include "platform/core/Escaped.h"
 #include "platform/services/Log.h"
 
 namespace ym {
@@ -84,7 +85,7 @@ bool ReadInterpolation(const nlohmann::json& j, const std::string& field, Keyfra
         out = Keyframe::Interpolation::Smooth;
     } else {
         return Fail(error, field,
-                    "unknown interpolation \"" + s + "\" (expected linear, constant or smooth)");
+                    "unknown interpolation \"" + Escaped(s) + "\" (expected linear, constant or smooth)");
     }
     return true;
 }
@@ -103,8 +104,9 @@ bool ReadWrapMode(const nlohmann::json& j, WrapMode& out, std::string& error) {
             return true;
         }
     }
-    return Fail(error, "wrapMode",
-                "unknown wrap mode \"" + s + "\" (expected Default, Once, Loop, PingPong or ClampForever)");
+    return Fail(
+        error, "wrapMode",
+        "unknown wrap mode \"" + Escaped(s) + "\" (expected Default, Once, Loop, PingPong or ClampForever)");
 }
 
 bool CheckFields(const nlohmann::json& object, const std::string& prefix,
@@ -112,7 +114,7 @@ bool CheckFields(const nlohmann::json& object, const std::string& prefix,
     for (auto it = object.begin(); it != object.end(); ++it) {
         const bool known =
             std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return it.key() == a; });
-        if (!known) return Fail(error, prefix + it.key(), "unknown field");
+        if (!known) return Fail(error, prefix + Escaped(it.key()), "unknown field");
     }
     return true;
 }
@@ -152,7 +154,7 @@ bool ReadTrack(const nlohmann::json& j, const std::string& prefix, AnimationTrac
     std::string property;
     if (!ReadString(j["property"], prefix + ".property", property, error)) return false;
     if (!AnimationClip::ParseProperty(property, track.property, track.firstChannel, track.channelCount))
-        return Fail(error, prefix + ".property", "unknown property \"" + property + "\"");
+        return Fail(error, prefix + ".property", "unknown property \"" + Escaped(property) + "\"");
 
     track.materialProperty = track.property == AnimationProperty::MaterialColor ? "_BaseColor" : "";
     if (j.contains("materialProperty")) {

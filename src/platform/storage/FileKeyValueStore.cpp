@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/core/Escaped.h"
 #include "platform/services/Log.h"
 
 namespace ym {
@@ -101,7 +102,7 @@ void FileKeyValueStore::Load() {
             std::map<std::string, std::string> values;
             for (const auto& [key, value] : json.items()) {
                 if (!value.is_string()) {
-                    reason = "the value of \"" + key + "\" is not text";
+                    reason = "the value of \"" + Escaped(key) + "\" is not text";
                     break;
                 }
                 values.emplace(key, value.get<std::string>());

@@ -174,6 +174,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadClip{
             "UnknownWrapMode", R"({"wrapMode": "Forever"})",
             R"(wrapMode: unknown wrap mode "Forever" (expected Default, Once, Loop, PingPong or ClampForever))"},
+        BadClip{
+            "WrapModeWithALineBreak", R"({"wrapMode": "Lo\nop"})",
+            R"(wrapMode: unknown wrap mode "Lo\nop" (expected Default, Once, Loop, PingPong or ClampForever))"},
+        BadClip{"FieldWithALineBreak", R"({"len\r\ngth": 1})", R"(len\r\ngth: unknown field)"},
         BadClip{"TracksNotAnArray", R"({"tracks": {}})", "tracks: expected an array"},
         BadClip{"TrackNotAnObject", R"({"tracks": [3]})", "tracks[0]: expected an object"},
         BadClip{"TrackWithoutProperty", R"({"tracks": [{ )" KEYS0 R"( }]})", "tracks[0].property: missing"},
