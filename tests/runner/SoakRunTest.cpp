@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "runner/SoakCase.h"
@@ -9,6 +12,7 @@
 namespace ym {
 namespace {
 
+namespace fs = std::filesystem;
 using Kind = SoakRun::Outcome::Kind;
 
 SoakCase Start(int level, uint64_t seed) {
@@ -98,6 +102,26 @@ TEST(SoakRunTest, AStrictReplayStopsAtAnActionWithNothingToTap) {
     const SoakRun::Outcome lenient = SoakRun::Replay(c, true);
     EXPECT_EQ(lenient.kind, Kind::Passed) << lenient.detail;
     EXPECT_EQ(lenient.actions, 1u);
+}
+
+// The runs the soak found failing, shrunk and kept: each must now play through without a fault.
+TEST(SoakRunTest, EveryKeptCasePlaysThrough) {
+    const fs::path folder = "tests/soak/cases";
+    int found = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".json") continue;
+        ++found;
+        SCOPED_TRACE(entry.path().string());
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        const auto kept = SoakCase::Parse(text.str(), entry.path().string(), error);
+        ASSERT_TRUE(kept) << error;
+        const SoakRun::Outcome outcome = SoakRun::Replay(*kept, true);
+        EXPECT_EQ(outcome.kind, Kind::Passed) << SoakRun::KindName(outcome.kind) << ": " << outcome.detail;
+    }
+    EXPECT_GT(found, 0) << "no case in " << folder;
 }
 
 }  // namespace
