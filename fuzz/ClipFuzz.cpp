@@ -1,12 +1,9 @@
 // The animation clip file: read, then played on an object that has every kind of target a track can
 // drive, at its own name and at every path the tracks name, until well past the clip's end.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -21,25 +18,15 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/FuzzCheck.h"
+#include "support/FuzzEngine.h"
+#include "support/FuzzFiles.h"
 
 namespace fs = std::filesystem;
 using ym::fuzz::FuzzCheck;
+using ym::fuzz::FuzzEngine;
+using ym::fuzz::FuzzFiles;
 
 namespace {
-
-const fs::path& Folder() {
-    static const fs::path folder = fs::temp_directory_path() / ("ym-fuzz-clip-" + std::to_string(::getpid()));
-    return folder;
-}
-
-ym::Engine& TheEngine() {
-    static ym::Engine* engine = [] {
-        auto* e = new ym::Engine();
-        e->log().setEcho(false);
-        return e;
-    }();
-    return *engine;
-}
 
 void MakeTarget(ym::SceneObject& o) {
     o.AddComponent<ym::RectTransform>();
@@ -70,12 +57,8 @@ void MakePath(ym::SceneObject& root, const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::error_code ec;
-    fs::create_directories(Folder(), ec);
-    const fs::path file = Folder() / "Clip.json";
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    ym::Engine& engine = TheEngine();
+    const fs::path file = FuzzFiles::Write("Clip.json", data, size, false);
+    ym::Engine& engine = FuzzEngine::Shared();
     std::string error;
     const auto clip = ym::AnimationClip::LoadFile(file, error);
     if (!clip) {

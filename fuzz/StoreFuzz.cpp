@@ -1,13 +1,9 @@
 // The key-value store file and the profile record in it: what loads is saved and loads back the
 // same; what cannot be read is kept aside whole; the profile's own rules keep a record that reads.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "game/GiftType.h"
@@ -17,45 +13,18 @@
 #include "platform/storage/FileKeyValueStore.h"
 #include "platform/storage/MemoryKeyValueStore.h"
 #include "support/FuzzCheck.h"
+#include "support/FuzzEngine.h"
+#include "support/FuzzFiles.h"
 
 namespace fs = std::filesystem;
 using ym::fuzz::FuzzCheck;
-
-namespace {
-
-// A folder of this process's own, emptied for every input.
-const fs::path& Folder() {
-    static const fs::path folder =
-        fs::temp_directory_path() / ("ym-fuzz-store-" + std::to_string(::getpid()));
-    return folder;
-}
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-ym::Engine& TheEngine() {
-    static ym::Engine* engine = [] {
-        auto* e = new ym::Engine();
-        e->log().setEcho(false);
-        return e;
-    }();
-    return *engine;
-}
-
-}  // namespace
+using ym::fuzz::FuzzEngine;
+using ym::fuzz::FuzzFiles;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
-    std::error_code ec;
-    fs::remove_all(Folder(), ec);
-    fs::create_directories(Folder(), ec);
-    const fs::path file = Folder() / "store.json";
-    std::ofstream(file, std::ios::binary) << input;
-    ym::Engine& engine = TheEngine();
+    const fs::path file = FuzzFiles::Write("store.json", data, size, true);
+    ym::Engine& engine = FuzzEngine::Shared();
 
     // Load, save, load again: the same values.
     auto owned = std::make_unique<ym::FileKeyValueStore>(file);
@@ -63,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzCheck::LogIsOneLinePerEntry(engine);
     const fs::path keptAside = file.string() + ".unreadable-1";
     if (fs::exists(keptAside)) {
-        FuzzCheck::Require(ReadAll(keptAside) == input, "an unreadable store kept aside whole");
+        FuzzCheck::Require(FuzzFiles::Read(keptAside) == input, "an unreadable store kept aside whole");
         FuzzCheck::Require(store.values().empty(), "an unreadable store starting empty");
     }
     const auto loaded = store.values();
