@@ -15,9 +15,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "game/GameSetup.h"
-#include "level/LevelCatalog.h"
-#include "level/LevelParser.h"
+#include "levelfile/LevelParser.h"
 #include "platform/Engine.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
@@ -27,6 +25,8 @@
 #include "platform/sdl/GlesRenderer.h"
 #include "platform/sdl/SdlHost.h"
 #include "railcar/Railcar.h"
+#include "yard/GameSetup.h"
+#include "yard/LevelCatalog.h"
 
 namespace ym {
 namespace {

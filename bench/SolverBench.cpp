@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "level/LevelParser.h"
-#include "level/Solver.h"
+#include "levelfile/LevelParser.h"
+#include "solver/Solver.h"
 
 namespace {
 

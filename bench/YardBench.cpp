@@ -8,11 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameSetup.h"
-#include "level/LevelBuilder.h"
-#include "level/LevelCatalog.h"
-#include "level/LevelInfo.h"
-#include "level/TrackLayout.h"
+#include "levelfile/TrackLayout.h"
 #include "platform/Engine.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
@@ -20,6 +16,10 @@
 #include "track/Rail.h"
 #include "track/RailBranch.h"
 #include "track/Rails.h"
+#include "yard/GameSetup.h"
+#include "yard/LevelBuilder.h"
+#include "yard/LevelCatalog.h"
+#include "yard/LevelInfo.h"
 
 namespace {
 
@@ -37,10 +37,18 @@ bool Load(Engine& engine, const std::string& scene) {
     return operation->isDone() && !operation->failed();
 }
 
-// Heap allocations per iteration since `before`; a move start should make only a handful.
-void ReportAllocationsPerCall(benchmark::State& state, uint64_t before) {
-    state.counters["allocs/call"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - before),
-                                                       benchmark::Counter::kAvgIterations);
+// Heap allocations per move start since `before`. The route search reuses its lists, so once warmed
+// up a start allocates a handful of times at most; more is reported as an error.
+void ReportMoveStartAllocations(benchmark::State& state, uint64_t before) {
+    constexpr double kHandful = 5.0;
+    const uint64_t allocations = bench::AllocationCount() - before;
+    state.counters["allocs/call"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    const double perCall = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    if (perCall > kHandful) {
+        const std::string message = "a move start allocated " + std::to_string(perCall) + " times";
+        state.SkipWithError(message.c_str());
+    }
 }
 
 RailBranch* Siding(const std::string& id) {
@@ -73,8 +81,7 @@ void BM_StartMoveSampleYard(benchmark::State& state) {
     }
     const uint64_t before = bench::AllocationCount();
     for (auto _ : state) benchmark::DoNotOptimize(railcar->StartMove(target, false));
-    ReportAllocationsPerCall(state, before);
-    RailBranch::ResetStatics();
+    ReportMoveStartAllocations(state, before);
 }
 BENCHMARK(BM_StartMoveSampleYard);
 
@@ -133,7 +140,7 @@ void BM_StartMoveGeneratedYard(benchmark::State& state) {
     }
     const uint64_t before = bench::AllocationCount();
     for (auto _ : state) benchmark::DoNotOptimize(railcar->StartMove(target, false));
-    ReportAllocationsPerCall(state, before);
+    ReportMoveStartAllocations(state, before);
     state.SetLabel(comb ? "comb" : "line");
 }
 BENCHMARK(BM_StartMoveGeneratedYard)->Arg(0)->Arg(1);
@@ -192,7 +199,6 @@ void BM_FrameEightRailcarsMoving(benchmark::State& state) {
     state.counters["allocs/driving frame"] =
         drivingFrames ? static_cast<double>(drivingAllocations) / static_cast<double>(drivingFrames) : 0.0;
     if (drivingAllocations > 0) state.SkipWithError("railcar motion allocated during a frame");
-    RailBranch::ResetStatics();
 }
 BENCHMARK(BM_FrameEightRailcarsMoving);
 
@@ -210,7 +216,6 @@ void BM_BuildLevelFromFile(benchmark::State& state) {
             break;
         }
     }
-    RailBranch::ResetStatics();
 }
 BENCHMARK(BM_BuildLevelFromFile);
 

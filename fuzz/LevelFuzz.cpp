@@ -3,14 +3,12 @@
 #include <cstdint>
 #include <string>
 
-#include "game/Game.h"
-#include "game/GameSetup.h"
-#include "game/User.h"
-#include "level/LevelCatalog.h"
-#include "level/LevelParser.h"
+#include "levelfile/LevelParser.h"
 #include "platform/Engine.h"
 #include "platform/scene/AsyncOperation.h"
 #include "support/FuzzCheck.h"
+#include "yard/GameSetup.h"
+#include "yard/LevelCatalog.h"
 
 using ym::fuzz::FuzzCheck;
 
@@ -22,8 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     // A level that reads is built and played for two seconds with nobody tapping.
-    ym::User::Reset();
-    ym::Game::attemptNum = 1;
     ym::Engine engine;
     engine.log().setEcho(false);
     ym::GameSetup::Install(engine);

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "game/GiftType.h"
-#include "game/User.h"
-#include "game/UserData.h"
 #include "platform/Engine.h"
 #include "platform/storage/FileKeyValueStore.h"
 #include "platform/storage/MemoryKeyValueStore.h"
+#include "profile/GiftType.h"
+#include "profile/User.h"
+#include "profile/UserData.h"
 #include "support/FuzzCheck.h"
 #include "support/FuzzEngine.h"
 #include "support/FuzzFiles.h"

@@ -69,9 +69,10 @@ TEACHES = {
 HEAD = """# Levels
 
 `Level_1.json` to `Level_49.json` are the game's levels in the order the player meets them (the
-level file format is in `src/level/LevelParser.cpp`; levels from 50 on replay levels 3 to 49 at
-random). Every level is solvable without boosters: `tests/level/AllLevelsTest.cpp` solves each one
-and plays the shortest win through the headless game.
+level file format, every key with an example, is in `docs/LEVEL_FORMAT.md`; levels from 50 on
+replay levels 3 to 49 at random). Every level is solvable without boosters:
+`tests/solver/AllLevelsTest.cpp` solves each one and plays the shortest win through the headless
+game.
 
 The figures come from `yardmaster-levels stats resources/levels/Level_*.json`: *moves* is the
 shortest win (with the tutorial's moves where there is one), *dead ends* the share of the reachable
@@ -111,9 +112,10 @@ random fillings of a yard template and keeps those whose shortest win and dead-e
 range, `passengers.py` puts passengers where the shortest win stops railcars of their colour and
 checks in `yardmaster-sim` that they all board, `bombs.py` picks yards whose bomb must be dealt
 with early and sets each fuse to the fewest turns that win plus some slack, `booster.py` measures
-how much one extra rail eases a yard and finds the jam it rescues, and `readme.py` writes this file. `tools/yards/` keeps the yard template each generated level was
-dealt from; the pick among the candidates and the level's name were made by hand, and levels 1, 2, 3,
-5 and 7 were laid out by hand.
+how much one extra rail eases a yard and finds the jam it rescues, and `readme.py` writes this
+file. `tools/yards/` keeps the yard template each generated level was dealt from; the pick among the
+candidates and the level's name were made by hand, and levels 1, 2, 3, 5 and 7 were laid out by
+hand.
 """
 
 

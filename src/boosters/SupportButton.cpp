@@ -4,11 +4,11 @@
 
 #include "feedback/HapticManager.h"
 #include "feedback/Tutorial.h"
-#include "game/User.h"
 #include "platform/animation/Animation.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "profile/User.h"
 #include "railcar/Railcar.h"
 
 namespace ym {

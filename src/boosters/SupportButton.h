@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/RefreshableUI.h"
 #include "platform/core/Ref.h"
+#include "profile/RefreshableUI.h"
 
 namespace ym {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "elements/Barrier.h"
-#include "game/User.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/math/Math.h"
+#include "profile/User.h"
 #include "track/Rail.h"
 #include "track/RailBranch.h"
 #include "track/Rails.h"

@@ -22,6 +22,7 @@ public:
 
     SupportRails* supportRails() const { return m_SupportRails.get(); }
     int direction() const { return m_Direction; }
+    bool Shows(UserData::Field field) const override { return field == UserData::Field::rail; }
 
 protected:
     int32_t GetQuantity() override;

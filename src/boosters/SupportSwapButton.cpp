@@ -1,6 +1,6 @@
 #include "boosters/SupportSwapButton.h"
 
-#include "game/User.h"
+#include "profile/User.h"
 
 namespace ym {
 

@@ -4,14 +4,25 @@
 #include <vector>
 
 #include "elements/RailcarBomb.h"
-#include "game/User.h"
 #include "platform/core/Find.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
+#include "profile/User.h"
 #include "railcar/Railcar.h"
 #include "track/Rail.h"
 #include "track/RailBranch.h"
 
 namespace ym {
+
+void SupportUndoButton::OnCreate() {
+    SupportButton::OnCreate();
+    RailBranch::historyChanged().Add<&SupportUndoButton::OnHistoryChanged>(this);
+}
+
+void SupportUndoButton::OnHistoryChanged() {
+    // Like a lookup of the loaded scenes, an inactive button is left as it is.
+    if (sceneObject().activeInHierarchy()) Refresh();
+}
 
 int32_t SupportUndoButton::GetQuantity() {
     return User::data().undo;
@@ -23,11 +34,12 @@ void SupportUndoButton::Buy() {
 
 void SupportUndoButton::Refresh() {
     SupportButton::Refresh();
-    if (Button* button = GetComponent<Button>()) button->setInteractable(!RailBranch::railCarHistory.empty());
+    if (Button* button = GetComponent<Button>())
+        button->setInteractable(!RailBranch::railCarHistory().empty());
 }
 
 void SupportUndoButton::Use() {
-    auto& history = RailBranch::railCarHistory;
+    auto& history = RailBranch::railCarHistory();
     if (history.empty()) return;
     RailBranch::DeselectRailcars();
     const std::vector<Ref<Railcar>> entry = history.back();
@@ -60,21 +72,21 @@ void SupportUndoButton::Use() {
             holder = railcar;
             railcar->onStopMove.Add<&SupportUndoButton::OnRailcarStopMove>(this);
         }
-        RailBranch::lockControl = true;
+        RailBranch::lockControl() = true;
     }
     // The entry lists the run from the open end inwards; a branch lists its railcars from the head,
     // railcar i on rail i. Handing them back head side first keeps that order on both branches.
     std::stable_sort(returns.begin(), returns.end(),
                      [](const Return& a, const Return& b) { return a.rail < b.rail; });
     for (const Return& r : returns) r.branch->AddRailcar(r.railcar, false);
-    if (!holder) RailBranch::lockControl = false;
+    if (!holder) RailBranch::lockControl() = false;
     history.pop_back();
     UpTurn();
     SpendOne(User::data().undo);
 }
 
 void SupportUndoButton::OnRailcarStopMove(Railcar& railcar) {
-    RailBranch::lockControl = false;
+    RailBranch::lockControl() = false;
     railcar.onStopMove.Remove<&SupportUndoButton::OnRailcarStopMove>(this);
 }
 

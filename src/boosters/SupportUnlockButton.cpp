@@ -2,10 +2,10 @@
 
 #include "elements/RailcarKey.h"
 #include "elements/RailcarLock.h"
-#include "game/User.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
+#include "profile/User.h"
 
 namespace ym {
 

@@ -7,6 +7,9 @@ namespace ym {
 
 // Opens one lock at once: the lock and its key vanish and the locked railcar is free.
 class SupportUnlockButton : public SupportButton {
+public:
+    bool Shows(UserData::Field field) const override { return field == UserData::Field::unlock; }
+
 protected:
     void Start() override;
     int32_t GetQuantity() override;

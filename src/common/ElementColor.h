@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/math/Math.h"
+#include <glm/vec4.hpp>
 
 namespace ym {
 
@@ -39,6 +39,6 @@ bool ParseElementColor(std::string_view name, ElementColor& out);
 
 // The colour as drawn (linear RGBA, alpha 1): bright, and distinct enough from each other to tell apart
 // at a glance on a small screen. Mid grey for a value outside the enumeration.
-Vec4 ElementColorRgba(ElementColor color);
+glm::vec4 ElementColorRgba(ElementColor color);
 
 }  // namespace ym

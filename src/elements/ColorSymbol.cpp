@@ -1,7 +1,7 @@
 #include "elements/ColorSymbol.h"
 
-#include "game/Settings.h"
 #include "platform/render/MeshRenderer.h"
+#include "profile/Settings.h"
 #include "railcar/Railcar.h"
 
 namespace ym {

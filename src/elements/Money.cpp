@@ -2,20 +2,19 @@
 
 #include <string>
 
-#include "game/User.h"
-#include "hud/MoneyUI.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/math/Math.h"
 #include "platform/render/Camera.h"
 #include "platform/services/Trace.h"
-#include "screens/UICamera.h"
+#include "platform/ui/UICamera.h"
+#include "profile/User.h"
 
 namespace ym {
 
 void Money::Fly() {
-    MoneyUI* counter = FindFirst<MoneyUI>();
+    RefreshableUI* counter = RefreshableUI::FindFirstShowing(UserData::Field::money);
     UICamera* uiCameraMarker = FindFirst<UICamera>();
     Camera* uiCamera = uiCameraMarker ? uiCameraMarker->GetComponent<Camera>() : nullptr;
     Camera* mainCamera = Camera::main();
@@ -37,8 +36,9 @@ void Money::OnUpdate() {
     if (Trace::enabled()) Trace::Record("credit", sceneObject().name(), std::to_string(kFare));
     // Saved at the end of the frame: a fare is never lost to an interruption.
     User::MarkChanged();
-    User::Refresh<MoneyUI>();
-    if (MoneyUI* counter = FindFirst<MoneyUI>()) counter->PlayAnimation();
+    User::changed().Invoke(UserData::Field::money);
+    if (RefreshableUI* counter = RefreshableUI::FindFirstShowing(UserData::Field::money))
+        counter->PlayAnimation();
     Destroy(&self);
     m_State = State::Idle;
 }

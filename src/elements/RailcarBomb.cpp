@@ -4,7 +4,6 @@
 
 #include "elements/Barrier.h"
 #include "elements/Passenger.h"
-#include "game/Game.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "railcar/Locomotive.h"
 #include "railcar/Railcar.h"
+#include "track/LevelOutcome.h"
 #include "track/RailBranch.h"
 
 namespace ym {
@@ -56,7 +56,7 @@ void RailcarBomb::DownTurn() {
     Explosion<Passenger>();
     Explosion<Barrier>();
     for (RailBranch* branch : FindAll<RailBranch>()) branch->setEnabled(false);
-    if (Game* game = FindFirst<Game>()) game->Lose();
+    if (LevelOutcome* level = FindFirst<LevelOutcome>()) level->Lose();
     Destroy(&sceneObject());
 }
 

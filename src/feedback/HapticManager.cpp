@@ -1,10 +1,10 @@
 #include "feedback/HapticManager.h"
 
-#include "game/Settings.h"
 #include "platform/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/services/Vibrator.h"
+#include "profile/Settings.h"
 
 namespace ym {
 

@@ -5,7 +5,6 @@
 #include "elements/Firework.h"
 #include "elements/Passenger.h"
 #include "game/LevelAnalytics.h"
-#include "game/User.h"
 #include "platform/Engine.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
@@ -14,18 +13,25 @@
 #include "platform/services/Random.h"
 #include "platform/services/Trace.h"
 #include "platform/ui/Canvas.h"
+#include "profile/User.h"
 #include "railcar/Locomotive.h"
 #include "screens/ScreenManager.h"
-#include "track/RailBranch.h"
 
 namespace ym {
 
-int Game::attemptNum = 1;
+namespace {
+struct Attempt {
+    int number = 1;
+};
+}  // namespace
+
+int& Game::attemptNum() {
+    return Engine::Current().Local<Attempt>().number;
+}
 
 void Game::OnCreate() {
     Application::setTargetFrameRate(60);
     LevelAnalytics::Report(LevelAnalytics::kLevelStart);
-    RailBranch::ResetStatics();
 }
 
 std::string Game::GetSceneName(int level) {
@@ -38,7 +44,7 @@ void Game::StartGame() {
 }
 
 void Game::Retry() {
-    attemptNum += 1;
+    attemptNum() += 1;
     LoadLevel(User::data().level);
 }
 
@@ -50,7 +56,7 @@ void Game::Win() {
     if (Trace::enabled())
         Trace::Record("levelEnd", sceneObject().scene() ? sceneObject().scene()->name() : "", "Win");
     LevelAnalytics::Report(LevelAnalytics::kLevelComplete);
-    attemptNum = 1;
+    attemptNum() = 1;
     StartRoutine(CoWin());
     StopAllLocomotives();
     AngryAllPassenger();

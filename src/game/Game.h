@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/routine/Routine.h"
+#include "track/LevelOutcome.h"
 
 namespace ym {
 
@@ -12,7 +12,7 @@ class Canvas;
 class SceneObject;
 
 // The controller of one level scene: the level's start, win, loss and retry.
-class Game : public Component {
+class Game : public LevelOutcome {
 public:
     enum class State { Play = 0, Win = 1, Lose = 2 };
 
@@ -20,8 +20,9 @@ public:
     Ref<Canvas> m_Canvas;
 
     State state = State::Play;
-    // The number of the current try at the profile's level; 1 when the program starts; not saved.
-    static int attemptNum;
+    // The number of the current try at the profile's level; 1 when the program (its engine) starts;
+    // not saved.
+    static int& attemptNum();
 
     void OnCreate() override;
 
@@ -32,8 +33,9 @@ public:
     // One more attempt at the profile's level, loaded at once.
     static void Retry();
 
-    void Win();
-    void Lose();
+    void Win() override;
+    void Lose() override;
+    bool lost() const override { return state == State::Lose; }
     void Retry(float delay);
     // Puts an object onto the level's HUD canvas at its centre, at full scale.
     void AddToCanvas(SceneObject* object);

@@ -1,10 +1,10 @@
 #include "hud/Gift.h"
 
 #include "game/Game.h"
-#include "game/User.h"
 #include "hud/GiftItem.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
+#include "profile/User.h"
 #include "screens/ScreenManager.h"
 
 namespace ym {

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "game/GiftType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/Prefab.h"
+#include "profile/GiftType.h"
 
 namespace ym {
 

@@ -1,12 +1,12 @@
 #include "hud/GiftButton.h"
 
-#include "game/User.h"
 #include "hud/Gift.h"
 #include "hud/GiftItem.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Find.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "profile/User.h"
 #include "screens/ScreenManager.h"
 
 namespace ym {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/RefreshableUI.h"
 #include "platform/core/Ref.h"
+#include "profile/RefreshableUI.h"
 
 namespace ym {
 
@@ -19,6 +19,7 @@ public:
     void OnCreate() override;
     // Shows the fill and sets "Full" at 10, else "NotFull".
     void Refresh() override;
+    bool Shows(UserData::Field field) const override { return field == UserData::Field::gift_progress; }
     // Bound to the button's tap: opens the gift screen when the fill is complete.
     void OnGiftButtonTap();
     void ClaimGift();

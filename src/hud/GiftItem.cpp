@@ -4,12 +4,12 @@
 #include "boosters/SupportSwapButton.h"
 #include "boosters/SupportUndoButton.h"
 #include "boosters/SupportUnlockButton.h"
-#include "game/User.h"
 #include "hud/MoneyUI.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/math/Math.h"
+#include "profile/User.h"
 
 namespace ym {
 

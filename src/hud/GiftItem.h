@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/GiftType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "profile/GiftType.h"
 
 namespace ym {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/User.h"
 #include "platform/ui/Text.h"
+#include "profile/User.h"
 
 namespace ym {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "game/User.h"
 #include "platform/animation/Animation.h"
 #include "platform/ui/Text.h"
+#include "profile/User.h"
 
 namespace ym {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/RefreshableUI.h"
 #include "platform/core/Ref.h"
+#include "profile/RefreshableUI.h"
 
 namespace ym {
 
@@ -19,6 +19,7 @@ public:
     void Refresh() override;
     // Plays the credit animation.
     void PlayAnimation() override;
+    bool Shows(UserData::Field field) const override { return field == UserData::Field::money; }
 };
 
 }  // namespace ym

@@ -1,7 +1,7 @@
 #include "hud/SettingsScreen.h"
 
-#include "game/Settings.h"
 #include "platform/ui/Text.h"
+#include "profile/Settings.h"
 #include "screens/ScreenManager.h"
 
 namespace ym {

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <typeindex>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Delegate.h"
 #include "platform/core/ObjectLifecycle.h"
@@ -87,6 +90,12 @@ public:
     void SetRenderer(FrameRenderer* renderer) { m_Renderer = renderer; }
     FrameRenderer* renderer() const { return m_Renderer; }
 
+    // The engine's one T, made on first use and destroyed with the engine, after its objects. Code
+    // that game rules reach through static names (the profile, the attempt counter) keeps its state
+    // here, so that every engine, a test's or the next run's, starts afresh without a reset by hand.
+    template <class T>
+    T& Local();
+
     // Raised by the host when the application is about to go to the background or to quit (the
     // window closes, the phone switches apps): the last moment to save what must not be lost.
     Delegate<> applicationPausing;
@@ -116,6 +125,16 @@ private:
     FrameRenderer* m_Renderer = nullptr;
     float m_PhysicsAccumulator = 0.0f;
     bool m_FirstPhysicsStepDone = false;
+    // Last, so that they go first once the destructor has destroyed every object.
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> m_Locals;
 };
+
+template <class T>
+T& Engine::Local() {
+    for (auto& [type, value] : m_Locals)
+        if (type == std::type_index(typeid(T))) return *static_cast<T*>(value.get());
+    m_Locals.emplace_back(std::type_index(typeid(T)), std::make_shared<T>());
+    return *static_cast<T*>(m_Locals.back().second.get());
+}
 
 }  // namespace ym

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/Game.h"
-#include "game/User.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Find.h"
@@ -12,7 +10,9 @@
 #include "platform/core/Time.h"
 #include "platform/math/Math.h"
 #include "platform/particles/ParticleSystem.h"
+#include "profile/User.h"
 #include "railcar/Railcar.h"
+#include "track/LevelOutcome.h"
 #include "track/RailBranch.h"
 
 namespace ym {
@@ -85,7 +85,7 @@ Routine Locomotive::CheckWin() {
     // One frame later the railcars destroyed at the end of the run are gone.
     co_await NextFrame();
     if (FindFirst<Railcar>()) co_return;
-    if (Game* game = FindFirst<Game>()) game->Win();
+    if (LevelOutcome* level = FindFirst<LevelOutcome>()) level->Win();
 }
 
 }  // namespace ym

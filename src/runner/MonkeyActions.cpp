@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
-#include "level/LevelInfo.h"
 #include "platform/core/Find.h"
 #include "track/SupportRails.h"
+#include "yard/LevelInfo.h"
 
 namespace ym {
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Escaped.h"
+#include "platform/text/Escaped.h"
 
 namespace ym {
 

@@ -1,6 +1,5 @@
 #include "runner/ScriptPlayer.h"
 
-#include "level/LevelInfo.h"
 #include "platform/Engine.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
@@ -9,6 +8,7 @@
 #include "runner/ScriptRunner.h"
 #include "runner/ScriptTargets.h"
 #include "track/RailBranch.h"
+#include "yard/LevelInfo.h"
 
 namespace ym {
 

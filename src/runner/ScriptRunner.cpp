@@ -4,18 +4,18 @@
 #include <cctype>
 #include <string>
 
-#include "game/GameSetup.h"
-#include "game/User.h"
-#include "level/LevelCatalog.h"
-#include "level/LevelInfo.h"
-#include "level/LevelParser.h"
+#include "levelfile/LevelParser.h"
 #include "platform/Engine.h"
 #include "platform/core/Find.h"
 #include "platform/scene/AsyncOperation.h"
+#include "profile/User.h"
 #include "runner/ScriptTargets.h"
 #include "runner/SimReport.h"
 #include "screens/ScreenManager.h"
 #include "track/RailBranch.h"
+#include "yard/GameSetup.h"
+#include "yard/LevelCatalog.h"
+#include "yard/LevelInfo.h"
 
 namespace ym {
 

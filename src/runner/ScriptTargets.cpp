@@ -14,7 +14,6 @@
 #include "hud/GiftButton.h"
 #include "hud/GiftItem.h"
 #include "hud/RetryButton.h"
-#include "level/LevelInfo.h"
 #include "platform/Engine.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationState.h"
@@ -23,6 +22,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/text/Escaped.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -31,6 +31,7 @@
 #include "screens/UnscaledAnimation.h"
 #include "track/RailBranch.h"
 #include "track/SupportRails.h"
+#include "yard/LevelInfo.h"
 
 namespace ym {
 

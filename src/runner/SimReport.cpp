@@ -10,19 +10,19 @@
 #include "elements/Switch.h"
 #include "feedback/Tutorial.h"
 #include "game/Game.h"
-#include "game/User.h"
 #include "hud/GiftButton.h"
-#include "level/LevelInfo.h"
 #include "platform/Engine.h"
 #include "platform/core/Find.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Image.h"
+#include "profile/User.h"
 #include "railcar/Locomotive.h"
 #include "railcar/Railcar.h"
 #include "screens/ScreenManager.h"
 #include "track/Rail.h"
 #include "track/RailBranch.h"
 #include "track/SupportRails.h"
+#include "yard/LevelInfo.h"
 
 namespace ym {
 
@@ -149,15 +149,15 @@ nlohmann::ordered_json SimReport::Build(Engine& engine) {
     report["branches"] = branches;
 
     nlohmann::ordered_json selection = nlohmann::ordered_json::array();
-    for (const Ref<Railcar>& railcar : RailBranch::selectedRailCars) {
+    for (const Ref<Railcar>& railcar : RailBranch::selectedRailCars()) {
         if (!railcar || !railcar->railBranch()) continue;
         const auto& cars = railcar->railBranch()->railcars();
         for (std::size_t i = 0; i < cars.size(); ++i)
             if (cars[i].get() == railcar.get()) selection.push_back({IdOf(listed, railcar->railBranch()), i});
     }
     report["selection"] = selection;
-    report["history"] = RailBranch::railCarHistory.size();
-    report["lockControl"] = RailBranch::lockControl;
+    report["history"] = RailBranch::railCarHistory().size();
+    report["lockControl"] = RailBranch::lockControl();
 
     const Scene& active = engine.scenes().activeScene();
     report["scene"] = active.name();
@@ -167,7 +167,7 @@ nlohmann::ordered_json SimReport::Build(Engine& engine) {
                                                            : "Lose";
     else
         report["game"] = nullptr;
-    report["attempt"] = Game::attemptNum;
+    report["attempt"] = Game::attemptNum();
     const UserData& d = User::data();
     report["profile"] = {{"level", d.level},
                          {"money", d.money},

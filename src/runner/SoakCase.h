@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "game/UserData.h"
+#include "profile/UserData.h"
 #include "runner/Script.h"
 
 namespace ym {

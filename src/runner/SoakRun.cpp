@@ -3,14 +3,13 @@
 #include <memory>
 #include <string_view>
 
-#include "game/Game.h"
-#include "game/GameSetup.h"
-#include "game/User.h"
 #include "platform/Engine.h"
 #include "platform/storage/MemoryKeyValueStore.h"
+#include "profile/User.h"
 #include "runner/ScriptRunner.h"
 #include "runner/ScriptTargets.h"
 #include "runner/YardInvariants.h"
+#include "yard/GameSetup.h"
 
 namespace ym {
 
@@ -36,12 +35,6 @@ public:
 private:
     std::optional<std::string> m_Error;
 };
-
-// The statics that belong to the program rather than to the engine, afresh for every run.
-void ResetProgramState() {
-    User::Reset();
-    Game::attemptNum = 1;
-}
 
 }  // namespace
 
@@ -80,61 +73,57 @@ SoakRun::Outcome SoakRun::Explore(const SoakCase& start, int count, const Monkey
 
 SoakRun::Outcome SoakRun::Play(const SoakCase& start, const Source& next, bool skipUntappable, Script* played,
                                const Recorder& record) {
-    ResetProgramState();
     Outcome outcome;
     auto fail = [&outcome](Kind kind, std::string detail) {
         outcome.kind = kind;
         outcome.detail = std::move(detail);
         return false;
     };
-    {
-        EngineOptions options;
-        options.seed = start.seed;
-        Engine engine(options);
-        auto ownedLog = std::make_unique<SoakLog>();
-        const SoakLog& log = *ownedLog;
-        ownedLog->setEcho(false);
-        engine.SetLog(std::move(ownedLog));
-        auto store = std::make_unique<MemoryKeyValueStore>();
-        store->SetString(User::kKey, start.profile.ToJson());
-        engine.SetStore(std::move(store));
-        GameSetup::Install(engine);
-        ScriptRunner runner(engine, {});
+    EngineOptions options;
+    options.seed = start.seed;
+    Engine engine(options);
+    auto ownedLog = std::make_unique<SoakLog>();
+    const SoakLog& log = *ownedLog;
+    ownedLog->setEcho(false);
+    engine.SetLog(std::move(ownedLog));
+    auto store = std::make_unique<MemoryKeyValueStore>();
+    store->SetString(User::kKey, start.profile.ToJson());
+    engine.SetStore(std::move(store));
+    GameSetup::Install(engine);
+    ScriptRunner runner(engine, {});
 
-        // After every action: the log and the profile at once, the yard whenever it rests.
-        auto check = [&]() {
-            std::string broken;
-            if (log.error()) return fail(Kind::Broken, "logged: " + *log.error());
-            if (!YardInvariants::CheckProfile(broken)) return fail(Kind::Broken, broken);
-            if (runner.IsIdle() && !YardInvariants::CheckAtRest(broken)) return fail(Kind::Broken, broken);
-            return true;
-        };
-        auto play = [&]() {
-            std::string error;
-            if (!runner.LoadLevel(std::to_string(start.level), error)) return fail(Kind::Unplayable, error);
-            if (!check()) return false;
-            while (const auto action = next()) {
-                Vec2 point;
-                if (Taps(action->kind) && !ScriptTargets::TapPoint(*action, point, error)) {
-                    if (skipUntappable) continue;
-                    return fail(Kind::Unplayable, error);
-                }
-                if (record) record(*action);
-                if (played) played->push_back(*action);
-                ++outcome.actions;
-                // Once its target is found, only a wait for rest can fail.
-                if (!runner.RunAction(*action, error)) return fail(Kind::Stuck, error);
-                if (!check()) return false;
+    // After every action: the log and the profile at once, the yard whenever it rests.
+    auto check = [&]() {
+        std::string broken;
+        if (log.error()) return fail(Kind::Broken, "logged: " + *log.error());
+        if (!YardInvariants::CheckProfile(broken)) return fail(Kind::Broken, broken);
+        if (runner.IsIdle() && !YardInvariants::CheckAtRest(broken)) return fail(Kind::Broken, broken);
+        return true;
+    };
+    auto play = [&]() {
+        std::string error;
+        if (!runner.LoadLevel(std::to_string(start.level), error)) return fail(Kind::Unplayable, error);
+        if (!check()) return false;
+        while (const auto action = next()) {
+            Vec2 point;
+            if (Taps(action->kind) && !ScriptTargets::TapPoint(*action, point, error)) {
+                if (skipUntappable) continue;
+                return fail(Kind::Unplayable, error);
             }
-            if (!runner.WaitIdle())
-                return fail(Kind::Stuck, "the yard did not come to rest after the last action");
-            return check();
-        };
-        play();
-        outcome.frame = engine.time().frameCount;
-        outcome.profile = User::data();
-    }
-    ResetProgramState();
+            if (record) record(*action);
+            if (played) played->push_back(*action);
+            ++outcome.actions;
+            // Once its target is found, only a wait for rest can fail.
+            if (!runner.RunAction(*action, error)) return fail(Kind::Stuck, error);
+            if (!check()) return false;
+        }
+        if (!runner.WaitIdle())
+            return fail(Kind::Stuck, "the yard did not come to rest after the last action");
+        return check();
+    };
+    play();
+    outcome.frame = engine.time().frameCount;
+    outcome.profile = User::data();
     return outcome;
 }
 

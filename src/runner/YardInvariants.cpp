@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "game/User.h"
-#include "level/LevelInfo.h"
 #include "platform/core/Find.h"
+#include "profile/User.h"
 #include "track/Rail.h"
 #include "track/RailBranch.h"
 #include "track/SupportRails.h"
+#include "yard/LevelInfo.h"
 
 namespace ym {
 

@@ -16,16 +16,6 @@
 
 namespace ym {
 
-bool RailBranch::lockControl = false;
-std::vector<Ref<Railcar>> RailBranch::selectedRailCars;
-std::vector<std::vector<Ref<Railcar>>> RailBranch::railCarHistory;
-
-void RailBranch::ResetStatics() {
-    lockControl = false;
-    selectedRailCars.clear();
-    railCarHistory.clear();
-}
-
 void RailBranch::OnStart() {
     StartRoutine(CoStart());
 }

@@ -6,6 +6,7 @@
 #include "platform/core/Ref.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Prefab.h"
+#include "track/BranchControl.h"
 
 namespace ym {
 
@@ -34,10 +35,14 @@ public:
     Ref<MeshRenderer> m_Area;          // tap-area highlight; its object holds "AreaGreen" and "AreaRed"
     PrefabRef m_StraightRailTemplate;  // copied by AddStraightRail
 
-    // Shared by every branch; reset at every level start.
-    static bool lockControl;                                       // input lock: taps are ignored
-    static std::vector<Ref<Railcar>> selectedRailCars;             // the selection, open end first
-    static std::vector<std::vector<Ref<Railcar>>> railCarHistory;  // the moves, oldest first
+    // Shared by every branch of the level, and gone with it (BranchControl).
+    static bool& lockControl() { return BranchControl::Current().lockControl; }
+    static std::vector<Ref<Railcar>>& selectedRailCars() { return BranchControl::Current().selectedRailCars; }
+    static std::vector<std::vector<Ref<Railcar>>>& railCarHistory() {
+        return BranchControl::Current().railCarHistory;
+    }
+    // Raised when a move is recorded and when the history is cleared (the undo buttons listen).
+    static Delegate<>& historyChanged() { return BranchControl::Current().historyChanged; }
 
     const std::vector<Ref<Rail>>& rails() const { return m_Rails; }
     const std::vector<Ref<Railcar>>& railcars() const { return m_Railcars; }
@@ -70,8 +75,6 @@ public:
     bool CheckAllCarsStopped() const;
     // Forgets every move: the railcars' rail histories and the move history.
     static void ClearHistory();
-    // Empties the selection and the history and clears the input lock (level start).
-    static void ResetStatics();
 
     // --- Departure ---
     // Whether the branch is a complete train.

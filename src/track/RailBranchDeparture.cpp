@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "game/Game.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/services/Trace.h"
 #include "railcar/Locomotive.h"
 #include "railcar/Railcar.h"
+#include "track/LevelOutcome.h"
 #include "track/RailBranch.h"
 
 namespace ym {
@@ -34,14 +34,15 @@ Routine RailBranch::TrainRun() {
 
     // A selected run of this branch becomes part of the train: left selected, a tap would send
     // railcars that are already hung on the locomotive.
-    if (std::any_of(selectedRailCars.begin(), selectedRailCars.end(),
+    const auto& selection = selectedRailCars();
+    if (std::any_of(selection.begin(), selection.end(),
                     [this](const Ref<Railcar>& r) { return r && r->railBranch() == this; }))
         DeselectRailcars();
     for (const Ref<Railcar>& railcar : m_Railcars)
         if (railcar) railcar->setState(Railcar::State::COMPLETED);
     co_await Seconds(0.5);
 
-    if (Game* game = FindFirst<Game>(); game && game->state == Game::State::Lose) co_return;
+    if (LevelOutcome* level = FindFirst<LevelOutcome>(); level && level->lost()) co_return;
     locomotive = m_Locomotive.get();
     if (!locomotive) co_return;
 

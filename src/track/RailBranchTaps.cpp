@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "boosters/SupportUndoButton.h"
 #include "elements/RailcarLock.h"
 #include "feedback/HapticManager.h"
 #include "feedback/Tutorial.h"
-#include "game/User.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -28,7 +26,7 @@ void PlaySound(Component& on) {
 // Drops what can no longer be sent: destroyed railcars, and railcars that no longer stand (those of
 // a departing train).
 void PruneSelection() {
-    auto& selection = RailBranch::selectedRailCars;
+    auto& selection = RailBranch::selectedRailCars();
     selection.erase(
         std::remove_if(selection.begin(), selection.end(),
                        [](const Ref<Railcar>& r) { return !r || r->state() != Railcar::State::STOP; }),
@@ -53,14 +51,14 @@ void RailBranch::OnTap() {
     // "Start over" re-evaluates the rules within the same tap, at most once: the second round
     // selects on this branch (the selection was emptied) or sends the trimmed selection.
     for (int round = 0; round < 4; ++round) {
-        if (lockControl) return;
+        if (lockControl()) return;
         if (Tutorial::IsCarMoving()) return;
         if (RailBranch* mustTap = Tutorial::TutorialGetMustTapBranch(); mustTap && mustTap != this) return;
-        if (selectedRailCars.empty()) {
+        if (selectedRailCars().empty()) {
             SelectOnThisBranch();
             return;
         }
-        Railcar* first = selectedRailCars.front().get();
+        Railcar* first = selectedRailCars().front().get();
         if (first->railBranch() == this) {
             DeselectRailcars();
             return;
@@ -71,11 +69,11 @@ void RailBranch::OnTap() {
             continue;
         }
         const int free = FreeRails();
-        if (free >= static_cast<int>(selectedRailCars.size())) {
+        if (free >= static_cast<int>(selectedRailCars().size())) {
             SendSelection();
             return;
         }
-        while (static_cast<int>(selectedRailCars.size()) > std::max(free, 0)) DeselectLastRailcar();
+        while (static_cast<int>(selectedRailCars().size()) > std::max(free, 0)) DeselectLastRailcar();
     }
 }
 
@@ -100,8 +98,8 @@ void RailBranch::SelectOnThisBranch() {
             break;
         }
         railcar->SetOutline(true);
-        selectedRailCars.emplace_back(railcar);
-        if (selectedRailCars.size() == 1) {
+        selectedRailCars().emplace_back(railcar);
+        if (selectedRailCars().size() == 1) {
             Tutorial::TutorialSelectBranch(this);
             PlaySound(*this);
             HapticManager::VibrateOne();
@@ -114,14 +112,14 @@ void RailBranch::SelectOnThisBranch() {
 }
 
 void RailBranch::SendSelection() {
-    for (const Ref<Railcar>& r : selectedRailCars) r->setIsFirstCar(false);
-    selectedRailCars.front()->setIsFirstCar(true);
-    RailBranch* source = selectedRailCars.front()->railBranch();
+    for (const Ref<Railcar>& r : selectedRailCars()) r->setIsFirstCar(false);
+    selectedRailCars().front()->setIsFirstCar(true);
+    RailBranch* source = selectedRailCars().front()->railBranch();
 
     bool moved = false;
     bool firstStarted = false;
-    while (!selectedRailCars.empty()) {
-        Railcar* railcar = selectedRailCars.front().get();
+    while (!selectedRailCars().empty()) {
+        Railcar* railcar = selectedRailCars().front().get();
         Rail* targetRail = m_Railcars.size() < m_Rails.size() ? m_Rails[m_Railcars.size()].get() : nullptr;
         if (!targetRail || !railcar->StartMove(targetRail, true)) {
             DeselectRailcars();
@@ -134,7 +132,7 @@ void RailBranch::SendSelection() {
                 // Reveal the hidden railcars of one colour directly behind the departing run; the
                 // departing railcars are still listed in the source at this point.
                 const auto& cars = source->m_Railcars;
-                int k = static_cast<int>(cars.size()) - static_cast<int>(selectedRailCars.size()) - 1;
+                int k = static_cast<int>(cars.size()) - static_cast<int>(selectedRailCars().size()) - 1;
                 if (k >= 0) {
                     const ElementColor hidden = cars[static_cast<std::size_t>(k)]->railcarColor();
                     while (k >= 0) {
@@ -149,14 +147,14 @@ void RailBranch::SendSelection() {
                     }
                 }
             }
-            railCarHistory.push_back(selectedRailCars);
+            railCarHistory().push_back(selectedRailCars());
             Tutorial::TutorialStartMove(railcar);
             PlaySound(*this);
             HapticManager::VibrateOne();
-            User::Refresh<SupportUndoButton>();
+            historyChanged().Invoke();
         }
         AddRailcar(railcar, true);
-        selectedRailCars.erase(selectedRailCars.begin());
+        selectedRailCars().erase(selectedRailCars().begin());
         moved = true;
     }
     if (MeshRenderer* area = m_Area.get())
@@ -165,13 +163,13 @@ void RailBranch::SendSelection() {
 }
 
 void RailBranch::DeselectLastRailcar() {
-    if (selectedRailCars.empty()) return;
-    if (Railcar* last = selectedRailCars.back().get()) last->SetOutline(false);
-    selectedRailCars.pop_back();
+    if (selectedRailCars().empty()) return;
+    if (Railcar* last = selectedRailCars().back().get()) last->SetOutline(false);
+    selectedRailCars().pop_back();
 }
 
 void RailBranch::DeselectRailcars() {
-    while (!selectedRailCars.empty()) DeselectLastRailcar();
+    while (!selectedRailCars().empty()) DeselectLastRailcar();
 }
 
 void RailBranch::AddRailcar(Railcar* railcar, bool checkOnStop) {
@@ -233,8 +231,8 @@ bool RailBranch::CheckAllCarsStopped() const {
 
 void RailBranch::ClearHistory() {
     for (Railcar* railcar : FindAll<Railcar>()) railcar->historyRails().clear();
-    railCarHistory.clear();
-    User::Refresh<SupportUndoButton>();
+    railCarHistory().clear();
+    historyChanged().Invoke();
 }
 
 }  // namespace ym

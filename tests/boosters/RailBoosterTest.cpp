@@ -7,11 +7,11 @@
 
 #include "boosters/SupportRailButton.h"
 #include "elements/Barrier.h"
-#include "game/User.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Prefab.h"
+#include "profile/User.h"
 #include "railcar/Railcar.h"
 #include "support/ElementFixture.h"
 #include "track/Rail.h"

@@ -11,10 +11,10 @@
 #include "boosters/SupportUnlockButton.h"
 #include "elements/RailcarLock.h"
 #include "feedback/Tutorial.h"
-#include "game/User.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
+#include "profile/User.h"
 #include "railcar/Railcar.h"
 #include "support/ElementFixture.h"
 #include "track/Rail.h"
@@ -98,12 +98,12 @@ TEST_F(SupportButtonTest, AUseWhileARailcarDrivesOnlyPulses) {
         Move();
         Settle();
         ASSERT_FALSE(Railcar::CheckAllCarsStop()) << "the scenario needs a railcar on its way";
-        const std::size_t history = RailBranch::railCarHistory.size();
+        const std::size_t history = RailBranch::railCarHistory().size();
         const std::size_t pulses = Pulses();
         Booster(kind.name);
         EXPECT_EQ(User::data().*kind.count, 2);
         EXPECT_EQ(Pulses(), pulses + 1);
-        EXPECT_EQ(RailBranch::railCarHistory.size(), history);
+        EXPECT_EQ(RailBranch::railCarHistory().size(), history);
         ASSERT_TRUE(WaitIdle());
     }
     EXPECT_EQ(FindFirst<SupportRails>(), nullptr);
@@ -131,7 +131,7 @@ TEST_F(SupportButtonTest, NoBoosterIsUsedWhileTheTutorialHasAStepLeft) {
     };
     const auto yard = [this] {
         Yard y{{},
-               RailBranch::railCarHistory.size(),
+               RailBranch::railCarHistory().size(),
                FindAll<Rail>().size(),
                Car("Railcar A0")->railcarLock() != nullptr};
         for (const char* id : {"A", "B", "C", "D"}) y.cars.push_back(Cars(id));
@@ -141,7 +141,7 @@ TEST_F(SupportButtonTest, NoBoosterIsUsedWhileTheTutorialHasAStepLeft) {
     Move();  // the first step: C to D, which the undo could take back
     ASSERT_TRUE(WaitIdle());
     ASSERT_NE(Tutorial::TutorialGetMustTapBranch(), nullptr);
-    ASSERT_EQ(RailBranch::railCarHistory.size(), 1u);
+    ASSERT_EQ(RailBranch::railCarHistory().size(), 1u);
     for (const Kind& kind : kKinds) {
         SCOPED_TRACE(kind.name);
         const Yard before = yard();
@@ -161,7 +161,7 @@ TEST_F(SupportButtonTest, NoBoosterIsUsedWhileTheTutorialHasAStepLeft) {
         ASSERT_TRUE(WaitIdle());
         EXPECT_EQ(User::data().*kind.count, 0) << "used once the tutorial is over";
     }
-    EXPECT_EQ(RailBranch::railCarHistory.size(), 1u) << "the undo took the last move back";
+    EXPECT_EQ(RailBranch::railCarHistory().size(), 1u) << "the undo took the last move back";
     EXPECT_EQ(Cars("D").size(), 1u);
     EXPECT_NE(FindFirst<SupportRails>(), nullptr);
     EXPECT_EQ(Car("Railcar A0")->railcarLock(), nullptr);

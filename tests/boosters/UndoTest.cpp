@@ -4,11 +4,11 @@
 #include "boosters/SupportUndoButton.h"
 #include "elements/Barrier.h"
 #include "elements/RailcarBomb.h"
-#include "game/User.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "profile/User.h"
 #include "railcar/Railcar.h"
 #include "support/ElementFixture.h"
 #include "track/Rail.h"
@@ -25,7 +25,7 @@ protected:
     // A tap on C, the yard's idle siding: true when it selected (and then deselects again).
     bool TapsAccepted() {
         Tap("C");
-        const bool selected = !RailBranch::selectedRailCars.empty();
+        const bool selected = !RailBranch::selectedRailCars().empty();
         RailBranch::DeselectRailcars();
         return selected;
     }
@@ -51,12 +51,12 @@ TEST_F(UndoTest, UndoingATwoRailcarMoveDrivesBothBackListsThemByTheirRailsAndGiv
     Tap("A");
     Tap("B");
     ASSERT_TRUE(WaitIdle());
-    ASSERT_EQ(RailBranch::railCarHistory.size(), 1u);
+    ASSERT_EQ(RailBranch::railCarHistory().size(), 1u);
     ASSERT_EQ(bomb->turn(), 4);
     EXPECT_TRUE(Interactable());
 
     Booster("undo");
-    EXPECT_TRUE(RailBranch::railCarHistory.empty());
+    EXPECT_TRUE(RailBranch::railCarHistory().empty());
     EXPECT_EQ(bomb->turn(), 5);
     EXPECT_EQ(bomb->m_TurnText->text(), "5");
     EXPECT_EQ(User::data().undo, 0);
@@ -69,10 +69,10 @@ TEST_F(UndoTest, UndoingATwoRailcarMoveDrivesBothBackListsThemByTheirRailsAndGiv
     ASSERT_FALSE(Stands(first));
     ASSERT_FALSE(Stands(second));
 
-    EXPECT_TRUE(RailBranch::lockControl);
+    EXPECT_TRUE(RailBranch::lockControl());
     EXPECT_FALSE(TapsAccepted());
     ASSERT_TRUE(StepUntil([&] { return Stands(first); }));
-    EXPECT_FALSE(RailBranch::lockControl) << "released by the first railcar's stop";
+    EXPECT_FALSE(RailBranch::lockControl()) << "released by the first railcar's stop";
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(StandsOn(first), firstHome);
     EXPECT_EQ(StandsOn(second), secondHome);
@@ -140,13 +140,13 @@ TEST_F(UndoTest, TwoUndosInARowWalkARailcarBackTwoRails) {
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(StandsOn(railcar), RailOf("B", 0));
     EXPECT_EQ(railcar->railBranch(), Siding("B"));
-    EXPECT_EQ(RailBranch::railCarHistory.size(), 1u);
+    EXPECT_EQ(RailBranch::railCarHistory().size(), 1u);
 
     Booster("undo");
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(StandsOn(railcar), RailOf("A", 0));
     EXPECT_EQ(railcar->railBranch(), Siding("A"));
-    EXPECT_TRUE(RailBranch::railCarHistory.empty());
+    EXPECT_TRUE(RailBranch::railCarHistory().empty());
     EXPECT_EQ(bomb->turn(), 5);
     EXPECT_EQ(User::data().undo, 0);
 }
@@ -190,12 +190,12 @@ TEST_F(UndoTest, ASkippedFirstRailcarLeavesTheLockToTheNextOneThatDrivesBack) {
     EXPECT_TRUE(Stands(first)) << "skipped";
     EXPECT_EQ(first->railBranch(), Siding("B"));
     ASSERT_FALSE(Stands(second));
-    EXPECT_TRUE(RailBranch::lockControl);
+    EXPECT_TRUE(RailBranch::lockControl());
     EXPECT_FALSE(TapsAccepted());
     ASSERT_TRUE(StepUntil([&] { return Stands(second); }));
-    EXPECT_FALSE(RailBranch::lockControl);
+    EXPECT_FALSE(RailBranch::lockControl());
     EXPECT_TRUE(TapsAccepted());
-    EXPECT_TRUE(RailBranch::railCarHistory.empty());
+    EXPECT_TRUE(RailBranch::railCarHistory().empty());
     EXPECT_EQ(User::data().undo, 0);
 }
 
@@ -230,9 +230,9 @@ TEST_F(UndoTest, WhenNoRailcarCanDriveBackTheLockIsReleasedAtOnce) {
     EXPECT_EQ(RailOf("B", 0)->state(), Rail::State::FILLED);
     EXPECT_TRUE(Cars("A").empty());
     EXPECT_EQ(RailOf("A", 0)->state(), Rail::State::EMPTY);
-    EXPECT_FALSE(RailBranch::lockControl);
+    EXPECT_FALSE(RailBranch::lockControl());
     EXPECT_TRUE(TapsAccepted());
-    EXPECT_EQ(RailBranch::railCarHistory.size(), 1u) << "the first move is still recorded";
+    EXPECT_EQ(RailBranch::railCarHistory().size(), 1u) << "the first move is still recorded";
     EXPECT_EQ(User::data().undo, 0);
 }
 

@@ -4,10 +4,10 @@
 #include "boosters/SupportUnlockButton.h"
 #include "elements/RailcarKey.h"
 #include "elements/RailcarLock.h"
-#include "game/User.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
+#include "profile/User.h"
 #include "railcar/Railcar.h"
 #include "support/ElementFixture.h"
 #include "track/RailBranch.h"
@@ -59,7 +59,7 @@ TEST_F(UnlockSwapTest, EachUnlockOpensOneLockAtOnceAndTheLastKeyTurnsTheButtonOf
 
         ASSERT_TRUE(WaitIdle());
         Tap(use.siding);
-        EXPECT_EQ(RailBranch::selectedRailCars.size(), use.selectable) << "the railcar is free";
+        EXPECT_EQ(RailBranch::selectedRailCars().size(), use.selectable) << "the railcar is free";
         RailBranch::DeselectRailcars();
     }
 }
@@ -89,8 +89,8 @@ TEST_F(UnlockSwapTest, ASwapIsSpentAndChangesNothingElse) {
     const auto a = Cars("A");
     const auto b = Cars("B");
     const auto c = Cars("C");
-    const auto history = RailBranch::railCarHistory;
-    const auto selection = RailBranch::selectedRailCars;
+    const auto history = RailBranch::railCarHistory();
+    const auto selection = RailBranch::selectedRailCars();
     ASSERT_EQ(selection.size(), 1u);
     std::vector<Vec3> places;
     for (Railcar* r : FindAll<Railcar>()) places.push_back(r->sceneObject().position());
@@ -102,8 +102,8 @@ TEST_F(UnlockSwapTest, ASwapIsSpentAndChangesNothingElse) {
     EXPECT_EQ(Cars("A"), a);
     EXPECT_EQ(Cars("B"), b);
     EXPECT_EQ(Cars("C"), c);
-    EXPECT_EQ(RailBranch::railCarHistory, history);
-    EXPECT_EQ(RailBranch::selectedRailCars, selection);
+    EXPECT_EQ(RailBranch::railCarHistory(), history);
+    EXPECT_EQ(RailBranch::selectedRailCars(), selection);
     std::size_t i = 0;
     for (Railcar* r : FindAll<Railcar>()) EXPECT_EQ(r->sceneObject().position(), places[i++]);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
 #include <string>
 
 namespace ym {
@@ -56,7 +58,7 @@ TEST(ElementColorTest, ValueOutsideTheEnumerationIsNamedUnknown) {
 
 TEST(ElementColorTest, PaletteIsOpaqueAndEveryPairIsClearlyApart) {
     for (ElementColor c : kAllElementColors) {
-        const Vec4 rgba = ElementColorRgba(c);
+        const glm::vec4 rgba = ElementColorRgba(c);
         EXPECT_EQ(rgba.w, 1.0f) << ElementColorName(c);
         for (int i = 0; i < 3; ++i) {
             EXPECT_GE(rgba[i], 0.0f);
@@ -66,7 +68,7 @@ TEST(ElementColorTest, PaletteIsOpaqueAndEveryPairIsClearlyApart) {
     for (ElementColor a : kAllElementColors) {
         for (ElementColor b : kAllElementColors) {
             if (a >= b) continue;
-            const float apart = glm::distance(Vec3(ElementColorRgba(a)), Vec3(ElementColorRgba(b)));
+            const float apart = glm::distance(glm::vec3(ElementColorRgba(a)), glm::vec3(ElementColorRgba(b)));
             EXPECT_GT(apart, 0.3f) << ElementColorName(a) << " vs " << ElementColorName(b);
         }
     }

@@ -41,7 +41,7 @@ protected:
     void Run(const std::string& from, const std::string& to) {
         const std::size_t n = Cars(from).size();
         Tap(from);
-        ASSERT_EQ(RailBranch::selectedRailCars.size(), n);
+        ASSERT_EQ(RailBranch::selectedRailCars().size(), n);
         Tap(to);
         ASSERT_EQ(Cars(to).size(), n);
         ASSERT_TRUE(WaitIdle());
@@ -58,8 +58,8 @@ TEST_F(BarrierTest, AClosedBarrierRefusesTheSendAndShakesAndItsButtonOpensItForG
     EXPECT_FALSE(SendAToB());
     EXPECT_EQ(Played("Barrier red", "BarrierShake"), 1);
     EXPECT_EQ(Played("Area", "AreaRed"), 1);
-    EXPECT_TRUE(RailBranch::selectedRailCars.empty());
-    EXPECT_TRUE(RailBranch::railCarHistory.empty());
+    EXPECT_TRUE(RailBranch::selectedRailCars().empty());
+    EXPECT_TRUE(RailBranch::railCarHistory().empty());
     EXPECT_EQ(Cars("A").size(), 1u);
 
     // A run of two over the button: its leading railcar presses it.

@@ -96,9 +96,9 @@ TEST_F(BombTest, ABombExplodesAtZeroLosesTheLevelAndTheYardTakesNoMoreTaps) {
     EXPECT_FALSE(bomb);
 
     Tap("A");
-    EXPECT_TRUE(RailBranch::selectedRailCars.empty());
+    EXPECT_TRUE(RailBranch::selectedRailCars().empty());
     TapLocomotive("B");
-    EXPECT_TRUE(RailBranch::selectedRailCars.empty());
+    EXPECT_TRUE(RailBranch::selectedRailCars().empty());
 }
 
 TEST_F(BombTest, TwoBombsGoingOffInOneCountdownLoseTheLevelOnceAndRetryOnce) {
@@ -120,7 +120,7 @@ TEST_F(BombTest, TwoBombsGoingOffInOneCountdownLoseTheLevelOnceAndRetryOnce) {
     Wait(5.0);
     EXPECT_EQ(Count(LevelAnalytics::kLevelStart), 2);
     EXPECT_EQ(Count(LevelAnalytics::kLevelFail), 1);
-    EXPECT_EQ(Game::attemptNum, 2);
+    EXPECT_EQ(Game::attemptNum(), 2);
     ASSERT_NE(TheGame(), nullptr);
     EXPECT_EQ(TheGame()->state, Game::State::Play);
     EXPECT_EQ(FindAll<RailcarBomb>().size(), 2u) << "a fresh yard";

@@ -4,13 +4,13 @@
 #include "boosters/SupportUndoButton.h"
 #include "game/Game.h"
 #include "game/LevelAnalytics.h"
-#include "game/User.h"
 #include "platform/animation/Animation.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/math/Math.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/ui/Button.h"
+#include "profile/User.h"
 #include "railcar/Locomotive.h"
 #include "railcar/Railcar.h"
 #include "support/ElementFixture.h"
@@ -42,7 +42,7 @@ TEST_F(DepartureTest, ACompleteBranchLeavesHalfASecondAfterTheStopAndTheLocomoti
 
     Tap("B");
     Tap("A");
-    ASSERT_EQ(RailBranch::railCarHistory.size(), 1u);
+    ASSERT_EQ(RailBranch::railCarHistory().size(), 1u);
     EXPECT_TRUE(UndoInteractable());
 
     // The stop of the last railcar completes the branch: every railcar turns COMPLETED in that frame.
@@ -56,7 +56,7 @@ TEST_F(DepartureTest, ACompleteBranchLeavesHalfASecondAfterTheStopAndTheLocomoti
     EXPECT_NEAR(Now() - stopped, 0.5, kFrame * 1.01);
     for (const Ref<Railcar>& r : train) EXPECT_EQ(r->sceneObject().parent(), &locomotive->sceneObject());
     for (int i = 0; i < 3; ++i) EXPECT_EQ(RailOf("A", i)->state(), Rail::State::EMPTY) << "rail " << i;
-    EXPECT_TRUE(RailBranch::railCarHistory.empty());
+    EXPECT_TRUE(RailBranch::railCarHistory().empty());
     EXPECT_FALSE(UndoInteractable());
     EXPECT_EQ(User::data().gift_progress, 1);
     EXPECT_EQ(Stored().gift_progress, 1) << "the gift's fill is saved";
@@ -108,7 +108,7 @@ TEST_F(DepartureTest, IncompleteTwoColouredHiddenOrLocomotiveLessBranchesStay) {
         if (Locomotive* locomotive = LocomotiveOf("A")) {
             EXPECT_EQ(locomotive->state(), Locomotive::State::IDLE);
         }
-        EXPECT_EQ(RailBranch::railCarHistory.size(), 1u) << "the move can still be undone";
+        EXPECT_EQ(RailBranch::railCarHistory().size(), 1u) << "the move can still be undone";
         EXPECT_EQ(User::data().gift_progress, 0);
         EXPECT_EQ(ConfettiCount(), 0);
     }

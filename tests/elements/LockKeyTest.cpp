@@ -114,13 +114,13 @@ TEST_F(LockKeyTest, ALockedRailcarCannotBeSelectedAndShakesItsLock) {
         {"id": "B", "rails": 3, "locomotive": false, "railcars": []}]})");
     const std::string lock = Car("Railcar A0")->railcarLock()->sceneObject().name();
     Tap("A");
-    ASSERT_EQ(RailBranch::selectedRailCars.size(), 1u) << "only the unlocked blue railcar";
-    EXPECT_EQ(RailBranch::selectedRailCars[0].get(), Car("Railcar A1"));
+    ASSERT_EQ(RailBranch::selectedRailCars().size(), 1u) << "only the unlocked blue railcar";
+    EXPECT_EQ(RailBranch::selectedRailCars()[0].get(), Car("Railcar A1"));
     EXPECT_EQ(Played(lock, "Shake", "trigger"), 1);
     Tap("B");
     ASSERT_TRUE(WaitIdle());
     Tap("A");
-    EXPECT_TRUE(RailBranch::selectedRailCars.empty());
+    EXPECT_TRUE(RailBranch::selectedRailCars().empty());
     EXPECT_EQ(Played(lock, "Shake", "trigger"), 2);
 }
 

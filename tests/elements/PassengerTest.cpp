@@ -6,10 +6,10 @@
 
 #include "elements/Money.h"
 #include "elements/Passenger.h"
-#include "game/User.h"
 #include "hud/MoneyUI.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
+#include "profile/User.h"
 #include "railcar/Railcar.h"
 #include "support/ElementFixture.h"
 #include "track/Rail.h"

@@ -37,10 +37,10 @@ protected:
     // Taps each siding in turn; true when none of the taps changed the selection or moved anything.
     bool Ignored(std::initializer_list<const char*> sidings) {
         for (const char* s : sidings) {
-            const auto selection = RailBranch::selectedRailCars;
-            const std::size_t history = RailBranch::railCarHistory.size();
+            const auto selection = RailBranch::selectedRailCars();
+            const std::size_t history = RailBranch::railCarHistory().size();
             Tap(s);
-            if (RailBranch::selectedRailCars != selection || RailBranch::railCarHistory.size() != history)
+            if (RailBranch::selectedRailCars() != selection || RailBranch::railCarHistory().size() != history)
                 return false;
         }
         return true;
@@ -52,7 +52,7 @@ TEST_F(TutorialTest, TheScriptAdmitsOnlyItsBranchesInOrderThenLetsEverythingThro
     EXPECT_EQ(Pointer(), Over("A"));
     EXPECT_TRUE(Ignored({"B", "C", "D"}));
     Tap("A");
-    ASSERT_EQ(RailBranch::selectedRailCars.size(), 1u);
+    ASSERT_EQ(RailBranch::selectedRailCars().size(), 1u);
     EXPECT_EQ(Pointer(), Over("B"));
     EXPECT_TRUE(Ignored({"A", "C", "D"})) << "not even a deselection on the source";
 
@@ -67,7 +67,7 @@ TEST_F(TutorialTest, TheScriptAdmitsOnlyItsBranchesInOrderThenLetsEverythingThro
     EXPECT_TRUE(Ignored({"A", "B", "D"}));
 
     Tap("C");
-    ASSERT_EQ(RailBranch::selectedRailCars.size(), 1u);
+    ASSERT_EQ(RailBranch::selectedRailCars().size(), 1u);
     EXPECT_EQ(Pointer(), Over("D"));
     Tap("D");
     Railcar* second = Car("Railcar C0");
@@ -77,11 +77,11 @@ TEST_F(TutorialTest, TheScriptAdmitsOnlyItsBranchesInOrderThenLetsEverythingThro
 
     // Past the last step every branch takes taps.
     Tap("B");
-    EXPECT_EQ(RailBranch::selectedRailCars.size(), 1u);
+    EXPECT_EQ(RailBranch::selectedRailCars().size(), 1u);
     Tap("B");
-    EXPECT_TRUE(RailBranch::selectedRailCars.empty());
+    EXPECT_TRUE(RailBranch::selectedRailCars().empty());
     Tap("D");
-    EXPECT_EQ(RailBranch::selectedRailCars.size(), 1u);
+    EXPECT_EQ(RailBranch::selectedRailCars().size(), 1u);
     Tap("A");
     EXPECT_EQ(Cars("A").size(), 1u);
     EXPECT_EQ(Pointer(), kHidden);

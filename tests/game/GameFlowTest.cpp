@@ -7,7 +7,6 @@
 #include "elements/Firework.h"
 #include "elements/Passenger.h"
 #include "game/Game.h"
-#include "game/User.h"
 #include "hud/LevelUI.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
@@ -16,6 +15,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
+#include "profile/User.h"
 #include "railcar/Locomotive.h"
 #include "railcar/Railcar.h"
 #include "screens/ScreenManager.h"
@@ -96,13 +96,13 @@ TEST_F(GameFlowTest, RetriesRaiseTheAttemptAndAWinReportsItThenStartsTheNextLeve
         ASSERT_NO_FATAL_FAILURE(Do(Kind::Retry));
         // The abandoned attempt is reported with its own number, and the number rises at once.
         EXPECT_EQ(Events().back(), "level_abandoned 1/" + std::to_string(attempt));
-        EXPECT_EQ(Game::attemptNum, attempt + 1);
+        EXPECT_EQ(Game::attemptNum(), attempt + 1);
         ASSERT_TRUE(StepUntilEvents(2 * attempt + 1));
         ASSERT_TRUE(StepUntilLevelStarted("Level_1"));
     }
     ASSERT_NO_FATAL_FAILURE(Play(kLevel1Solution));
     ASSERT_TRUE(StepUntilEvents(6));
-    EXPECT_EQ(Game::attemptNum, 1) << "a win starts the count again";
+    EXPECT_EQ(Game::attemptNum(), 1) << "a win starts the count again";
     ASSERT_TRUE(StepUntilEvents(7));
     ASSERT_TRUE(StepUntilLevelStarted("Level_2"));
 
@@ -152,20 +152,20 @@ TEST_F(GameFlowTest, ALostLevelReportsItsFailureIgnoresTapsAndStartsAgainTwoSeco
     Game* lost = CurrentGame();
     ASSERT_NE(lost, nullptr);
     EXPECT_EQ(lost->state, Game::State::Lose);
-    EXPECT_EQ(Game::attemptNum, 1) << "a loss leaves the number to the retry";
+    EXPECT_EQ(Game::attemptNum(), 1) << "a loss leaves the number to the retry";
     const double lostAt = engine->time().time;
 
     // The yard is blown apart: no tap selects or sends anything any more.
     ASSERT_NO_FATAL_FAILURE(Move("C", "A"));
     ASSERT_NO_FATAL_FAILURE(Move("B", "C"));
-    EXPECT_TRUE(RailBranch::selectedRailCars.empty());
+    EXPECT_TRUE(RailBranch::selectedRailCars().empty());
     for (Railcar* railcar : FindAll<Railcar>()) {
         const Railcar::State s = railcar->state();
         EXPECT_TRUE(s == Railcar::State::STOP || s == Railcar::State::COMPLETED)
             << railcar->sceneObject().name();
     }
 
-    ASSERT_TRUE(StepUntil([&] { return Game::attemptNum == 2; }));
+    ASSERT_TRUE(StepUntil([&] { return Game::attemptNum() == 2; }));
     EXPECT_GE(engine->time().time - lostAt, 2.0 - 1e-6);
     EXPECT_EQ(EventCount(), 2);
     ASSERT_TRUE(StepUntilLevelStarted("Level_1"));
@@ -277,13 +277,13 @@ TEST_P(GameSecondEndTest, IsIgnored) {
                   (std::vector<std::string>{"level_start 1/1", "level_complete 1/1", "level_start 2/1"}));
         EXPECT_EQ(User::data().level, 2);
         EXPECT_EQ(ActiveScene(), "Level_2");
-        EXPECT_EQ(Game::attemptNum, 1);
+        EXPECT_EQ(Game::attemptNum(), 1);
     } else {
         EXPECT_EQ(Events(),
                   (std::vector<std::string>{"level_start 1/1", "level_fail 1/1", "level_start 1/2"}));
         EXPECT_EQ(User::data().level, 1);
         EXPECT_EQ(ActiveScene(), "Level_1");
-        EXPECT_EQ(Game::attemptNum, 2);
+        EXPECT_EQ(Game::attemptNum(), 2);
     }
 }
 

@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "game/Game.h"
-#include "game/User.h"
 #include "hud/LoadErrorScreen.h"
-#include "level/LevelCatalog.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/storage/FileKeyValueStore.h"
@@ -18,9 +16,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
+#include "profile/User.h"
 #include "screens/ScreenManager.h"
 #include "screens/UnscaledAnimation.h"
 #include "support/GameFixture.h"
+#include "yard/LevelCatalog.h"
 
 namespace ym {
 namespace {
@@ -139,7 +139,7 @@ TEST_P(LoadFailureTest, OpensTheErrorScreenOverAnUncoveredViewAndTryAgainRetries
     EXPECT_TRUE(ScreenManager::OpenScreenNames().empty());
     EXPECT_FALSE(ViewCovered());
     EXPECT_EQ(Events(), (std::vector<std::string>{"level_start 2/1"}));
-    EXPECT_EQ(Game::attemptNum, 1) << "a failed load is no attempt";
+    EXPECT_EQ(Game::attemptNum(), 1) << "a failed load is no attempt";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "game/Game.h"
-#include "game/User.h"
 #include "hud/LevelResultUI.h"
 #include "hud/LevelUI.h"
 #include "hud/MoneyUI.h"
@@ -16,6 +15,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "profile/User.h"
 #include "support/GameFixture.h"
 
 namespace ym {
@@ -64,7 +64,7 @@ TEST_F(HudWidgetTest, TheCaptionReadsTheProfileLevelOncePerScene) {
     for (int level : {1, 12, 49}) {
         SCOPED_TRACE(level);
         User::Reset();
-        Game::attemptNum = 1;
+        Game::attemptNum() = 1;
         ASSERT_NO_FATAL_FAILURE(StartAt(AtLevel(level)));
         const LevelUI* caption = FindFirst<LevelUI>();
         ASSERT_NE(caption, nullptr);
@@ -77,7 +77,7 @@ TEST_F(HudWidgetTest, TheCaptionReadsTheProfileLevelOncePerScene) {
 }
 
 TEST_F(HudWidgetTest, TheRetryButtonReportsTheAbandonedAttemptBeforeItRises) {
-    Game::attemptNum = 2;
+    Game::attemptNum() = 2;
     ASSERT_NO_FATAL_FAILURE(StartAt(AtLevel(4)));
     ASSERT_EQ(Events(), (std::vector<std::string>{"level_start 4/2"}));
     RetryButton* retry = FindFirst<RetryButton>();
@@ -88,7 +88,7 @@ TEST_F(HudWidgetTest, TheRetryButtonReportsTheAbandonedAttemptBeforeItRises) {
     const AnalyticsEvent& abandoned = analytics().events().back();
     EXPECT_EQ(*abandoned.Find("missionType"), AnalyticsValue(std::string("Level")));
     EXPECT_EQ(*abandoned.Find("missionName"), AnalyticsValue(std::string("Level")));
-    EXPECT_EQ(Game::attemptNum, 3);
+    EXPECT_EQ(Game::attemptNum(), 3);
 
     ASSERT_TRUE(StepUntil([&] { return analytics().events().size() == 3 && runner->IsIdle(); }));
     EXPECT_EQ(Events().back(), "level_start 4/3");
@@ -157,12 +157,12 @@ TEST_P(RetryAfterTheEndTest, ChangesNothing) {
                   (std::vector<std::string>{"level_start 1/1", "level_complete 1/1", "level_start 2/1"}));
         EXPECT_EQ(ActiveScene(), "Level_2");
         EXPECT_EQ(User::data().level, 2);
-        EXPECT_EQ(Game::attemptNum, 1);
+        EXPECT_EQ(Game::attemptNum(), 1);
     } else {
         EXPECT_EQ(Events(),
                   (std::vector<std::string>{"level_start 1/1", "level_fail 1/1", "level_start 1/2"}));
         EXPECT_EQ(ActiveScene(), "Level_1");
-        EXPECT_EQ(Game::attemptNum, 2);
+        EXPECT_EQ(Game::attemptNum(), 2);
     }
 }
 

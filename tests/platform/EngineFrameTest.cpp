@@ -70,8 +70,8 @@ public:
     void Render() override { Note("render"); }
 };
 
-// The frame's steps as DESIGN.md numbers them (times ten: within the physics step, trigger contacts
-// come before the routines waiting for the step), by the event that shows each.
+// The frame's steps as Engine::Step numbers them (times ten: within the physics step, trigger
+// contacts come before the routines waiting for the step), by the event that shows each.
 const std::map<std::string, int> kStepOf = {
     {"scene:create", 20},
     {"scene:loaded", 20},
@@ -159,7 +159,7 @@ TEST_F(EngineFrameTest, OneFrameRunsEveryStepInTheDesignedOrder) {
     std::vector<std::string> seen = g_Events;
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, expected) << "each step's event, once";
-    // Within a step the order is the step's own business; across steps it is the design's.
+    // Within a step the order is the step's own business; across steps it is the frame's.
     for (std::size_t i = 1; i < g_Events.size(); ++i) {
         const auto a = kStepOf.find(g_Events[i - 1]);
         const auto b = kStepOf.find(g_Events[i]);

@@ -24,13 +24,13 @@
 #include <random>
 #include <string>
 
-#include "game/GameSetup.h"
-#include "game/User.h"
-#include "game/UserData.h"
 #include "platform/Engine.h"
 #include "platform/storage/FileKeyValueStore.h"
 #include "profile/FaresLevel.h"
+#include "profile/User.h"
+#include "profile/UserData.h"
 #include "runner/ScriptRunner.h"
+#include "yard/GameSetup.h"
 
 namespace ym {
 namespace {
@@ -44,6 +44,12 @@ constexpr int kKills = 320;
 // a profile happen too; in between, each child starts from the file the previous kill left, as the
 // game does when it is started again after a crash.
 constexpr int kFreshEvery = 8;
+// The kills are dealt out to pieces that ctest runs side by side; each begins with a fresh profile,
+// and a kill's random delay and held point follow from its number alone, so that the pieces together
+// make the same run whatever their order.
+constexpr int kPieces = 4;
+constexpr int kKillsPerPiece = kKills / kPieces;
+static_assert(kKillsPerPiece * kPieces == kKills && kKillsPerPiece % kFreshEvery == 0);
 // Every this many kills the child does not die at a random moment but is held at one chosen point
 // (a stage of a flush, or right after reporting a frame that credited coins) and killed there, so
 // that each of these points is hit on every run, whatever the machine's speed.
@@ -268,7 +274,7 @@ Clock::duration RandomDelay(std::mt19937_64& random) {
     }
 }
 
-class ProfileKillTest : public ::testing::Test {
+class ProfileKillTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         std::string path = (fs::temp_directory_path() / "ym-kill-XXXXXX").string();
@@ -290,16 +296,15 @@ protected:
     fs::path file;
 };
 
-TEST_F(ProfileKillTest, TheStoredProfileIsWholeAndHoldsEveryReportedCoinAfterAKillAtAnyMoment) {
+TEST_P(ProfileKillTest, TheStoredProfileIsWholeAndHoldsEveryReportedCoinAfterAKillAtAnyMoment) {
     ASSERT_FALSE(Engine::HasCurrent()) << "the children make their own engine";
-    std::mt19937_64 random(kSeed);
     Figures figures;
     const auto started = Clock::now();
 
     int32_t floor = 0;   // money the stored record must hold at least
     bool saved = false;  // a record of this profile has reached the disk
-    int heldTurn = 0;
-    for (int kill = 0; kill < kKills; ++kill) {
+    const int firstKill = GetParam() * kKillsPerPiece;
+    for (int kill = firstKill; kill < firstKill + kKillsPerPiece; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         if (kill % kFreshEvery == 0) {
             ClearFolder();
@@ -311,11 +316,12 @@ TEST_F(ProfileKillTest, TheStoredProfileIsWholeAndHoldsEveryReportedCoinAfterAKi
         plan.file = file;
         plan.seed = static_cast<uint64_t>(kill) + 1;
         if (kill % kHeldEvery == kHeldEvery - 1) {
+            const int heldTurn = kill / kHeldEvery;  // the held kills before this one
             plan.hold = static_cast<Hold>(heldTurn % kHoldPoints);
             // The first flush of a fresh profile is its creation; later ones carry fares.
             plan.holdAt = 1 + static_cast<int>((heldTurn / kHoldPoints) % 6);
-            ++heldTurn;
         }
+        std::mt19937_64 random(kSeed + static_cast<uint64_t>(kill));
         const Clock::duration delay = RandomDelay(random);
 
         int pipeFds[2];
@@ -408,8 +414,8 @@ TEST_F(ProfileKillTest, TheStoredProfileIsWholeAndHoldsEveryReportedCoinAfterAKi
                 figures.beforeFirstSave, figures.inFlush, figures.betweenFlushes);
     for (int i = 0; i < kHoldPoints; ++i)
         std::printf("%s %s %d", i ? "," : "", kHoldNames[i], figures.held[i]);
-    std::printf("; most coins read back %d; %.1f s, seed %llu\n", figures.mostMoney, seconds,
-                static_cast<unsigned long long>(kSeed));
+    std::printf("; most coins read back %d; %.1f s, seed %llu, kills %d to %d\n", figures.mostMoney, seconds,
+                static_cast<unsigned long long>(kSeed), firstKill, firstKill + kKillsPerPiece - 1);
     RecordProperty("kills", figures.kills);
     RecordProperty("records_checked", figures.checked);
     RecordProperty("lost", figures.lost);
@@ -420,6 +426,8 @@ TEST_F(ProfileKillTest, TheStoredProfileIsWholeAndHoldsEveryReportedCoinAfterAKi
     for (int i = 0; i < kHoldPoints; ++i) EXPECT_GT(figures.held[i], 0) << kHoldNames[i];
     EXPECT_GT(figures.mostMoney, 0) << "no fare ever reached the disk: the check proved nothing";
 }
+
+INSTANTIATE_TEST_SUITE_P(Pieces, ProfileKillTest, ::testing::Range(0, kPieces));
 
 }  // namespace
 }  // namespace ym

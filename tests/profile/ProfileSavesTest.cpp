@@ -8,15 +8,15 @@
 
 #include "elements/Money.h"
 #include "elements/Passenger.h"
-#include "game/GameSetup.h"
-#include "game/User.h"
 #include "platform/core/Find.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/storage/MemoryKeyValueStore.h"
 #include "profile/FaresLevel.h"
+#include "profile/User.h"
 #include "runner/ScriptRunner.h"
 #include "support/EngineFixture.h"
+#include "yard/GameSetup.h"
 
 namespace ym {
 namespace {
@@ -30,7 +30,6 @@ protected:
     }
     void TearDown() override {
         runner.reset();
-        User::Reset();
         EngineTest::TearDown();
     }
 

@@ -62,6 +62,16 @@ protected:
         b = StraightRail("B", {0, 0, 2}, {0, 0, 4});
         c = flipC ? StraightRail("C", {0, 0, 6}, {0, 0, 4}) : StraightRail("C", {0, 0, 4}, {0, 0, 6});
     }
+    // A railcar on A sent to a rail that no track reaches: refused, standing, with no path.
+    Railcar* SendToAnIsland() {
+        island = StraightRail("Island", {5, 0, 0}, {5, 0, 2});
+        MakeRails();
+        Railcar* car = MakeRailcar("Car", {0, 0, 1});
+        EXPECT_FALSE(car->StartMove(island, true));
+        EXPECT_EQ(car->state(), Railcar::State::STOP);
+        EXPECT_TRUE(car->paths().empty());
+        return car;
+    }
     bool DriveToStop(Railcar* car, double limit = 10.0) {
         const double end = engine->time().time + limit;
         while (car->state() != Railcar::State::STOP && engine->time().time < end) Step();
@@ -70,6 +80,7 @@ protected:
     Rail* a = nullptr;
     Rail* b = nullptr;
     Rail* c = nullptr;
+    Rail* island = nullptr;
 };
 
 struct RowCase {
@@ -167,12 +178,7 @@ TEST_F(RailcarPathFindingTest, ZeroTopSpeedIsRefusedBeforeAnythingIsTouched) {
 
 TEST_F(RailcarPathFindingTest, AnUnreachableRailIsRefusedAndNothingShakesWithoutBarriers) {
     MakeRow();
-    Rail* island = StraightRail("Island", {5, 0, 0}, {5, 0, 2});
-    MakeRails();
-    Railcar* car = MakeRailcar("Car", {0, 0, 1});
-    EXPECT_FALSE(car->StartMove(island, true));
-    EXPECT_EQ(car->state(), Railcar::State::STOP);
-    EXPECT_TRUE(car->paths().empty());
+    Railcar* car = SendToAnIsland();
     // What survives: the start rail in the history and the new target.
     EXPECT_EQ(History(*car), (std::vector<Rail*>{a}));
     EXPECT_EQ(car->targetRail(), island);
@@ -181,7 +187,7 @@ TEST_F(RailcarPathFindingTest, AnUnreachableRailIsRefusedAndNothingShakesWithout
 
 TEST_F(RailcarPathFindingTest, ARailUnreachableEvenThroughOpenBarriersShakesNoBarrier) {
     MakeRow();
-    Rail* island = StraightRail("Island", {5, 0, 0}, {5, 0, 2});
+    island = StraightRail("Island", {5, 0, 0}, {5, 0, 2});
     MakeRails();
     MakeBarrier("Barrier", J(b, 1), J(c, 0));
     Step();
@@ -272,12 +278,7 @@ class BadTrackTest : public RailcarPathFindingTest, public ::testing::WithParamI
 TEST_P(BadTrackTest, TheSearchStopsAtAJointMetTwiceAndRefusesTheMove) {
     StraightRail("A", {0, 0, 0}, {0, 0, 2});
     GetParam().build();
-    Rail* island = StraightRail("Island", {5, 0, 0}, {5, 0, 2});
-    MakeRails();
-    Railcar* car = MakeRailcar("Car", {0, 0, 1});
-    EXPECT_FALSE(car->StartMove(island, true));
-    EXPECT_EQ(car->state(), Railcar::State::STOP);
-    EXPECT_TRUE(car->paths().empty());
+    const Railcar* car = SendToAnIsland();
     EXPECT_EQ(car->finalJoints(), nullptr);
     int warnings = 0;
     for (const auto& line : engine->log().lines())

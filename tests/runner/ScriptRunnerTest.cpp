@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "game/Game.h"
-#include "level/LevelInfo.h"
 #include "runner/Script.h"
 #include "support/GameFixture.h"
+#include "yard/LevelInfo.h"
 
 namespace ym {
 namespace {
@@ -104,6 +104,31 @@ TEST_F(ScriptRunnerTest, TapSettingsOpensTheSettingsScreenAndTheBackKeyClosesIt)
     const auto close = ParseScript(R"([{"back": true}, {"wait": 1.0}])", "test", error);
     ASSERT_TRUE(close && runner->Run(*close, error)) << error;
     EXPECT_TRUE(runner->Report()["screens"].empty());
+}
+
+TEST_F(ScriptRunnerTest, TheReportShowsSidingsSelectionHistoryAndEvents) {
+    std::string error;
+    ASSERT_TRUE(runner->LoadLevel("5", error)) << error;
+    // B's red to C, which reveals the hidden blue behind it; then A's blue pair picked up.
+    const auto script =
+        ParseScript(R"([{"tap": "B"}, {"tap": "C"}, {"waitIdle": true}, {"tap": "A"}])", "test", error);
+    ASSERT_TRUE(script && runner->Run(*script, error)) << error;
+    const auto report = runner->Report();
+    const auto& branches = report["branches"];
+    ASSERT_EQ(branches.size(), 3u);
+    EXPECT_EQ(branches[0]["id"], "A");
+    EXPECT_EQ(branches[0]["rails"], nlohmann::ordered_json::parse(R"(["FILLED", "FILLED", "FILLED"])"));
+    EXPECT_EQ(branches[1]["rails"], nlohmann::ordered_json::parse(R"(["FILLED", "EMPTY", "EMPTY"])"));
+    EXPECT_EQ(branches[2]["rails"], nlohmann::ordered_json::parse(R"(["FILLED", "FILLED", "EMPTY"])"));
+    ASSERT_EQ(branches[1]["railcars"].size(), 1u);
+    EXPECT_EQ(branches[1]["railcars"][0]["color"], "blue");
+    EXPECT_EQ(branches[1]["railcars"][0]["colorState"], "Shown");
+    EXPECT_EQ(report["selection"], nlohmann::ordered_json::parse(R"([["A", 2], ["A", 1]])"));
+    EXPECT_EQ(report["history"], 1);
+    bool started = false;
+    for (const auto& e : report["events"])
+        started = started || (e["type"] == "moveStarted" && e["object"] == "Railcar B1");
+    EXPECT_TRUE(started);
 }
 
 TEST_F(ScriptRunnerTest, TheReportShowsTheGameProfileAndEvents) {

@@ -106,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentError{"NeitherLevelNorStart", {"--script", "@script"}, "--level"},
         ArgumentError{"BadAction", {"--level", "1", "--script", "@badScript"}, "unknown action \"jump\""},
         ArgumentError{"UnreadableScript", {"--level", "1", "--script", "@missing"}, "cannot be read"},
+        ArgumentError{"ScriptWithoutEnd", {"--level", "1", "--script", "/dev/zero"}, "/dev/zero: too large"},
         ArgumentError{"BadFrameTime", {"--level", "1", "--script", "@script", "--dt", "0.5"}, "--dt"},
         ArgumentError{"FrameTimeTooSmallForTheWaitsToEnd",
                       {"--level", "1", "--script", "@script", "--dt", "1e-7"},
@@ -143,11 +144,49 @@ TEST(SimTest, PlaysALevelToItsWinAndReportsWhatHappened) {
     ASSERT_TRUE(report.is_object()) << run.out;
     EXPECT_EQ(report["scene"], "Level_7");
     EXPECT_EQ(report["game"], "Win");
-    for (const auto& branch : report["branches"]) EXPECT_TRUE(branch["railcars"].empty()) << branch["id"];
+    EXPECT_TRUE(report["selection"].empty());
+    for (const auto& branch : report["branches"]) {
+        EXPECT_TRUE(branch["railcars"].empty()) << branch["id"];
+        for (const auto& rail : branch["rails"]) EXPECT_EQ(rail, "EMPTY") << branch["id"];
+    }
+    // Three trains left.
+    int departures = 0;
+    for (const auto& e : report["events"])
+        if (e["type"] == "clip" && e["object"].get<std::string>().rfind("Locomotive ", 0) == 0) ++departures;
+    EXPECT_EQ(departures, 3);
     // Played as level 7 of the game: the events name it, and the win would raise the profile to 8.
     EXPECT_EQ(Events(report), (std::vector<std::string>{"level_start 7/1", "level_complete 7/1"}));
     fs::remove(script);
 }
+
+struct BadLevel {
+    const char* name;
+    const char* text;
+    const char* error;  // how the one line on stderr begins
+};
+
+class SimBadLevelTest : public testing::TestWithParam<BadLevel> {};
+
+TEST_P(SimBadLevelTest, ExitsWithTwoAndOneLineNamingTheFileTheFieldAndTheReason) {
+    const fs::path level = WriteTemp(std::string(GetParam().name) + ".json", GetParam().text);
+    const fs::path script = WriteTemp("bad-level-script.json", R"([{"tap": "A"}, {"waitIdle": true}])");
+    const SimRun run = RunSim({"--level", level.string(), "--script", script.string()});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "") << "no report";
+    const std::string expected = "yardmaster-sim: " + level.filename().string() + ": " + GetParam().error;
+    EXPECT_EQ(run.err.rfind(expected, 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    fs::remove(level);
+    fs::remove(script);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SimBadLevelTest,
+    testing::Values(BadLevel{"UnknownColour",
+                             R"({"sidings": [{"id": "A", "rails": 2, "railcars": ["red", "mauve"]}]})",
+                             "sidings[0].railcars[1]: unknown colour \"mauve\"\n"},
+                    BadLevel{"NotJson", "{\"sidings\": ", "not valid JSON"}),
+    [](const testing::TestParamInfo<BadLevel>& p) { return std::string(p.param.name); });
 
 TEST(SimTest, ALevelFileWhoseNameIsNotUtf8StillGivesAReadableReport) {
     const fs::path level = fs::path(YM_RESOURCE_DIR) / "levels" / "Level_1.json";

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/User.h"
+#include "profile/User.h"
 #include "runner/ScriptTargets.h"
 #include "runner/YardInvariants.h"
 #include "support/GameFixture.h"

@@ -1,10 +1,6 @@
 #include "support/ElementFixture.h"
 
 #include "game/Game.h"
-#include "game/GameSetup.h"
-#include "game/User.h"
-#include "level/LevelCatalog.h"
-#include "level/LevelInfo.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/particles/ParticleSystem.h"
@@ -14,25 +10,27 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/Vibrator.h"
 #include "platform/storage/MemoryKeyValueStore.h"
+#include "profile/User.h"
 #include "railcar/Locomotive.h"
 #include "railcar/Railcar.h"
 #include "runner/ScriptRunner.h"
 #include "track/Rail.h"
 #include "track/RailBranch.h"
+#include "yard/GameSetup.h"
+#include "yard/LevelCatalog.h"
+#include "yard/LevelInfo.h"
 
 namespace ym::test {
 
 void ElementTest::SetUp() {
     EngineTest::SetUp();
     GameSetup::Install(*engine);
-    Game::attemptNum = 1;
     runner = std::make_unique<ScriptRunner>(*engine, ScriptRunner::Options{kFrame});
 }
 
 void ElementTest::TearDown() {
     runner.reset();
     EngineTest::TearDown();
-    User::Reset();
 }
 
 void ElementTest::LoadYard(const std::string& json) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/UserData.h"
+#include "profile/UserData.h"
 #include "runner/ScriptRunner.h"
 #include "support/EngineFixture.h"
 

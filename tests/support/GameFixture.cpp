@@ -3,22 +3,20 @@
 #include <sstream>
 
 #include "game/Game.h"
-#include "game/GameSetup.h"
-#include "game/User.h"
-#include "level/LevelCatalog.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/services/Analytics.h"
 #include "platform/storage/MemoryKeyValueStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "profile/User.h"
+#include "yard/GameSetup.h"
+#include "yard/LevelCatalog.h"
 
 namespace ym::test {
 
 void GameTest::SetUp() {
     EngineTest::SetUp();
-    // The attempt counter belongs to the program, not to the engine: every test is a new program.
-    Game::attemptNum = 1;
     GameSetup::Install(*engine);
     runner = std::make_unique<ScriptRunner>(*engine, ScriptRunner::Options{kFrame});
 }
@@ -26,8 +24,6 @@ void GameTest::SetUp() {
 void GameTest::TearDown() {
     runner.reset();
     EngineTest::TearDown();
-    User::Reset();
-    Game::attemptNum = 1;
 }
 
 MemoryKeyValueStore& GameTest::store() const {

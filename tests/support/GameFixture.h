@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/UserData.h"
 #include "platform/services/Log.h"
+#include "profile/UserData.h"
 #include "runner/ScriptRunner.h"
 #include "support/EngineFixture.h"
 

@@ -2,15 +2,11 @@
 
 #include <memory>
 
+#include "art/YardClips.h"
+#include "art/YardSounds.h"
 #include "elements/Barrier.h"
 #include "elements/RailcarBomb.h"
-#include "game/GameSetup.h"
-#include "level/LevelBuilder.h"
-#include "level/LevelCatalog.h"
-#include "level/LevelInfo.h"
-#include "level/TrackLayout.h"
-#include "level/YardClips.h"
-#include "level/YardSounds.h"
+#include "levelfile/TrackLayout.h"
 #include "platform/Engine.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationClip.h"
@@ -27,6 +23,10 @@
 #include "track/RailBranch.h"
 #include "track/RailJoint.h"
 #include "track/Rails.h"
+#include "yard/GameSetup.h"
+#include "yard/LevelBuilder.h"
+#include "yard/LevelCatalog.h"
+#include "yard/LevelInfo.h"
 
 namespace ym::test {
 
@@ -34,12 +34,6 @@ void YardTest::SetUp() {
     EngineTest::SetUp();
     GameSetup::Install(*engine);
     engine->trace().setEnabled(true);
-    RailBranch::ResetStatics();
-}
-
-void YardTest::TearDown() {
-    RailBranch::ResetStatics();
-    EngineTest::TearDown();
 }
 
 bool YardTest::LoadLevel(const std::string& json, std::string* error) {
@@ -140,7 +134,7 @@ RecordingVibrator& YardTest::vibrator() const {
 
 std::vector<Railcar*> YardTest::Selection() {
     std::vector<Railcar*> out;
-    for (const Ref<Railcar>& r : RailBranch::selectedRailCars) out.push_back(r.get());
+    for (const Ref<Railcar>& r : RailBranch::selectedRailCars()) out.push_back(r.get());
     return out;
 }
 

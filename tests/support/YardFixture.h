@@ -24,11 +24,10 @@ class SceneObject;
 namespace ym::test {
 
 // An engine with the game installed and the trace on, for tests of the yard. Levels come from inline
-// JSON; hand-made track comes from the helpers below. The branch statics are reset around each test.
+// JSON; hand-made track comes from the helpers below.
 class YardTest : public EngineTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Registers the JSON as a scene, loads it and steps until its branches have assembled. False, with
     // the load's error, when the level is refused.

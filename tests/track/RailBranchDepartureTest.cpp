@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/User.h"
 #include "platform/animation/Animation.h"
+#include "profile/User.h"
 #include "railcar/Locomotive.h"
 #include "railcar/Railcar.h"
 #include "support/ElementFixture.h"
@@ -81,20 +81,20 @@ TEST_P(SelectedRunDepartureTest, TheSelectionIsDroppedAndTheTrainLeavesWhole) {
     }
     // The open-end run of the full branch is selected when it gets free to leave.
     Tap("A");
-    ASSERT_EQ(RailBranch::selectedRailCars.size(), 2u);
+    ASSERT_EQ(RailBranch::selectedRailCars().size(), 2u);
     const std::vector<Railcar*> cars = Cars("A");
     ASSERT_EQ(cars.size(), c.length);
     const std::vector<Ref<Railcar>> train(cars.begin(), cars.end());
     if (c.trigger == Trigger::UnlockBooster) Booster("unlock");
 
     ASSERT_TRUE(StepUntil([&] { return train.front()->state() == State::COMPLETED; }, 5.0));
-    EXPECT_TRUE(RailBranch::selectedRailCars.empty()) << "the run belongs to the train now";
+    EXPECT_TRUE(RailBranch::selectedRailCars().empty()) << "the run belongs to the train now";
 
     // A tap on an empty siding in the half second before the train leaves sends nothing.
-    const std::size_t history = RailBranch::railCarHistory.size();
+    const std::size_t history = RailBranch::railCarHistory().size();
     Tap("E");
     EXPECT_TRUE(Cars("E").empty());
-    EXPECT_EQ(RailBranch::railCarHistory.size(), history);
+    EXPECT_EQ(RailBranch::railCarHistory().size(), history);
     for (const Ref<Railcar>& r : train) EXPECT_EQ(r->state(), State::COMPLETED);
 
     ASSERT_TRUE(StepUntil([&] { return Cars("A").empty(); }, 2.0));
@@ -155,10 +155,10 @@ TEST_P(TapWhileUnlockingTest, ATapRightAfterTheLockOpensDoesNotKeepTheTrainIn) {
 
     // The next frame: the free railcars in front are picked up, the one being unlocked is not.
     Tap("A");
-    EXPECT_EQ(RailBranch::selectedRailCars, (std::vector<Ref<Railcar>>{train[2], train[1]}));
+    EXPECT_EQ(RailBranch::selectedRailCars(), (std::vector<Ref<Railcar>>{train[2], train[1]}));
     EXPECT_TRUE(Unlocking(*locked));
     Tap("A");
-    EXPECT_TRUE(RailBranch::selectedRailCars.empty());
+    EXPECT_TRUE(RailBranch::selectedRailCars().empty());
     EXPECT_TRUE(Unlocking(*locked));
 
     ASSERT_TRUE(StepUntil([&] { return Cars("A").empty(); }, 2.0)) << "the unlocked train never left";

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "level/YardPrefabs.h"
 #include "platform/animation/Animation.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -14,6 +13,7 @@
 #include "track/Rail.h"
 #include "track/RailBranch.h"
 #include "track/Rails.h"
+#include "yard/YardPrefabs.h"
 
 namespace ym {
 namespace {

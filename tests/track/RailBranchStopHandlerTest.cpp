@@ -112,7 +112,7 @@ TEST_F(StopHandlerTest, AMoveThatCompletesASidingPutsOutItsBombBeforeTheCountdow
     ASSERT_TRUE(StepUntilIdle());
     EXPECT_EQ(CarCount("B"), 0);
     EXPECT_EQ(locomotive->state(), Locomotive::State::IDLE);
-    EXPECT_TRUE(RailBranch::railCarHistory.empty());
+    EXPECT_TRUE(RailBranch::railCarHistory().empty());
 }
 
 TEST_F(StopHandlerTest, ACompleteSidingHoldingALockShakesItAndSendsNoTrain) {

@@ -9,7 +9,7 @@
 #include "boosters/SupportUndoButton.h"
 #include "elements/Barrier.h"
 #include "elements/RailcarLock.h"
-#include "level/TrackLayout.h"
+#include "levelfile/TrackLayout.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Find.h"
@@ -264,12 +264,12 @@ TEST_F(TapRulesTest, TapsAreIgnoredWhileTheInputIsLocked) {
     ASSERT_TRUE(LoadLevel(
         R"({"sidings": [{"id": "A", "rails": 3, "railcars": ["blue"]}, {"id": "B", "rails": 3}]})"));
     Tap("A");
-    RailBranch::lockControl = true;
+    RailBranch::lockControl() = true;
     Tap("B");
     Tap("A");
     EXPECT_EQ(Names(Selection()), (std::vector<std::string>{"Railcar A0"}));
     EXPECT_EQ(CarCount("B"), 0);
-    RailBranch::lockControl = false;
+    RailBranch::lockControl() = false;
     Tap("B");
     EXPECT_EQ(CarCount("B"), 1);
 }
@@ -330,6 +330,27 @@ TEST_F(TapRulesTest, ASendTakesTheRailcarsIntoTheTargetAtOnceOpenEndFirstToTheFi
     EXPECT_EQ(audio().Count(Kind::Play, "Railcar A1"), 0);
 }
 
+TEST_F(TapRulesTest, TheSelectionTheHistoryAndTheInputLockGoWithTheirLevel) {
+    const std::string level =
+        R"({"sidings": [{"id": "A", "rails": 3, "railcars": ["blue", "red"]}, {"id": "B", "rails": 3}]})";
+    ASSERT_TRUE(LoadLevel(level));
+    Tap("A");
+    Tap("B");
+    ASSERT_TRUE(StepUntilIdle());
+    Tap("A");
+    RailBranch::lockControl() = true;
+    ASSERT_EQ(RailBranch::railCarHistory().size(), 1u);
+    ASSERT_EQ(Selection().size(), 1u);
+
+    // The same yard again, as a retry loads it: nothing of the last one is left over.
+    ASSERT_TRUE(LoadLevel(level));
+    EXPECT_TRUE(Selection().empty());
+    EXPECT_TRUE(RailBranch::railCarHistory().empty());
+    EXPECT_FALSE(RailBranch::lockControl());
+    Tap("A");
+    EXPECT_EQ(Names(Selection()), (std::vector<std::string>{"Railcar A1"}));
+}
+
 // The marks follow the count whichever railcar leaves, so that the first free rail is where the
 // next arrival goes and its empty-slot marker shows.
 TEST_F(TapRulesTest, ARailcarTakenFromInsideTheRunLeavesTheFirstRailsFilled) {
@@ -354,8 +375,8 @@ TEST_F(TapRulesTest, ASendIsRecordedInSelectionOrderAndRefreshesTheUndoButtons) 
     Railcar* red = CarAt("A", 0);
     Tap("A");
     Tap("B");
-    ASSERT_EQ(RailBranch::railCarHistory.size(), 1u);
-    const auto& record = RailBranch::railCarHistory[0];
+    ASSERT_EQ(RailBranch::railCarHistory().size(), 1u);
+    const auto& record = RailBranch::railCarHistory()[0];
     ASSERT_EQ(record.size(), 2u);
     EXPECT_EQ(record[0].get(), open);
     EXPECT_EQ(record[1].get(), inner);
@@ -363,9 +384,9 @@ TEST_F(TapRulesTest, ASendIsRecordedInSelectionOrderAndRefreshesTheUndoButtons) 
     ASSERT_TRUE(StepUntilIdle());
     Tap("A");
     Tap("C");
-    ASSERT_EQ(RailBranch::railCarHistory.size(), 2u);
-    EXPECT_EQ(RailBranch::railCarHistory[1].size(), 1u);
-    EXPECT_EQ(RailBranch::railCarHistory[1][0].get(), red);
+    ASSERT_EQ(RailBranch::railCarHistory().size(), 2u);
+    EXPECT_EQ(RailBranch::railCarHistory()[1].size(), 1u);
+    EXPECT_EQ(RailBranch::railCarHistory()[1][0].get(), red);
 }
 
 TEST_F(TapRulesTest, AFailedSendFlashesRedLeavesNothingSelectedAndRecordsNothing) {
@@ -385,7 +406,7 @@ TEST_F(TapRulesTest, AFailedSendFlashesRedLeavesNothingSelectedAndRecordsNothing
     Tap("B");
     EXPECT_TRUE(Selection().empty());
     EXPECT_FALSE(Outlined(car));
-    EXPECT_TRUE(RailBranch::railCarHistory.empty());
+    EXPECT_TRUE(RailBranch::railCarHistory().empty());
     EXPECT_EQ(car->state(), Railcar::State::STOP);
     EXPECT_EQ(car->railBranch(), Siding("A"));
     EXPECT_EQ(CarCount("B"), 0);
@@ -401,7 +422,7 @@ TEST_F(TapRulesTest, AFailedSendFlashesRedLeavesNothingSelectedAndRecordsNothing
     Tap("B");
     EXPECT_EQ(CarCount("B"), 1);
     EXPECT_TRUE(Playing(Area("B"), "AreaGreen"));
-    EXPECT_EQ(RailBranch::railCarHistory.size(), 1u);
+    EXPECT_EQ(RailBranch::railCarHistory().size(), 1u);
 }
 
 TEST_F(TapRulesTest, ALaterRailcarThatCannotStartDropsTheRestWhileTheEarlierOnesDrive) {
@@ -424,8 +445,8 @@ TEST_F(TapRulesTest, ALaterRailcarThatCannotStartDropsTheRestWhileTheEarlierOnes
     EXPECT_FALSE(Outlined(last));
     EXPECT_TRUE(Playing(Area("B"), "AreaRed"));
     // The record was written when the first railcar started, with the selection of that moment.
-    ASSERT_EQ(RailBranch::railCarHistory.size(), 1u);
-    EXPECT_EQ(RailBranch::railCarHistory[0].size(), 3u);
+    ASSERT_EQ(RailBranch::railCarHistory().size(), 1u);
+    EXPECT_EQ(RailBranch::railCarHistory()[0].size(), 3u);
     ASSERT_TRUE(StepUntilIdle());
     EXPECT_EQ(first->railBranch(), Siding("B"));
 }

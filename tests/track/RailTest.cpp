@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "level/TrackLayout.h"
+#include "levelfile/TrackLayout.h"
 #include "platform/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/scene/SceneManager.h"

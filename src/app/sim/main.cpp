@@ -1,17 +1,16 @@
 // yardmaster-sim: plays a level headless from a script of actions and prints a JSON report.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 
-#include "game/GameSetup.h"
 #include "platform/Engine.h"
 #include "platform/storage/FileKeyValueStore.h"
+#include "platform/text/TextFile.h"
 #include "runner/Script.h"
 #include "runner/ScriptRunner.h"
+#include "yard/GameSetup.h"
 
 namespace {
 
@@ -31,15 +30,6 @@ constexpr const char* kUsage =
 int Fail(const std::string& message) {
     std::fprintf(stderr, "yardmaster-sim: %s\n", message.c_str());
     return 2;
-}
-
-bool ReadFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
 }
 
 }  // namespace
@@ -88,10 +78,10 @@ int main(int argc, char** argv) {
     // Errors are one line on stderr, so that callers can show or parse them; --help has the rest.
     if (levelArg.empty() == !start || scriptArg.empty())
         return Fail("--script and one of --level or --start are required (see --help)");
-    std::string scriptText;
-    if (!ReadFile(scriptArg, scriptText)) return Fail(scriptArg + ": cannot be read");
+    const ym::TextFile scriptFile = ym::TextFile::Read(scriptArg);
+    if (!scriptFile.ok()) return Fail(scriptArg + ": " + scriptFile.Reason());
     std::string error;
-    const auto script = ym::ParseScript(scriptText, scriptArg, error);
+    const auto script = ym::ParseScript(scriptFile.text, scriptArg, error);
     if (!script) return Fail(error);
 
     ym::EngineOptions options;

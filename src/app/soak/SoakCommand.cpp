@@ -12,8 +12,8 @@
 #include <sstream>
 
 #include "app/soak/SoakChild.h"
-#include "game/User.h"
 #include "platform/storage/FileKeyValueStore.h"
+#include "profile/User.h"
 #include "runner/ScriptShrinker.h"
 #include "runner/SoakCase.h"
 #include "runner/SoakRun.h"

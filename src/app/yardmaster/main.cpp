@@ -5,18 +5,12 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 
-#include "game/GameSetup.h"
-#include "game/Settings.h"
-#include "game/User.h"
-#include "level/LevelCatalog.h"
-#include "level/LevelParser.h"
+#include "levelfile/LevelParser.h"
 #include "platform/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/sdl/GlesRenderer.h"
@@ -26,26 +20,32 @@
 #include "platform/services/Log.h"
 #include "platform/storage/FileKeyValueStore.h"
 #include "platform/storage/MemoryKeyValueStore.h"
+#include "platform/text/TextFile.h"
+#include "profile/Settings.h"
+#include "profile/User.h"
 #include "runner/Script.h"
 #include "runner/ScriptPlayer.h"
+#include "yard/GameSetup.h"
+#include "yard/LevelCatalog.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: yardmaster [--level N|FILE] [--script FILE] [--size WxH] [--frames N] [--dt SECONDS]\n"
-    "                  [--screenshot FILE] [--fps] [--help]\n"
-    "  --level N          play level N without touching the saved profile\n"
-    "  --level FILE       play the level file FILE (as level 1) without touching the saved profile\n"
-    "  --script FILE      play a yardmaster-sim script of actions in the window\n"
-    "  --size WxH         window size in screen points (default 450x1000)\n"
-    "  --frames N         quit after N frames\n"
-    "  --dt SECONDS       step every frame by SECONDS of game time instead of the clock's (the same\n"
-    "                     frames then show the same moments, for screenshots)\n"
-    "  --screenshot FILE  write the last frame shown to FILE as a PNG\n"
-    "  --fps              show the frames per second\n"
+    "                  [--screenshot FILE] [--quit-after-script] [--fps] [--help]\n"
+    "  --level N            play level N without touching the saved profile\n"
+    "  --level FILE         play the level file FILE (as level 1) without touching the saved profile\n"
+    "  --script FILE        play a yardmaster-sim script of actions in the window\n"
+    "  --size WxH           window size in screen points (default 450x1000)\n"
+    "  --frames N           quit after N frames\n"
+    "  --dt SECONDS         step every frame by SECONDS of game time instead of the clock's (the same\n"
+    "                       frames then show the same moments, for screenshots)\n"
+    "  --screenshot FILE    write the last frame shown to FILE as a PNG\n"
     "  --quit-after-script  quit on the frame the script has played to its end (with --screenshot,\n"
-    "                     that frame is the picture)\n"
-    "  --help             show this help and quit\n";
+    "                       that frame is the picture)\n"
+    "  --fps                show the frames per second\n"
+    "  --help               show this help and quit\n"
+    "Close the window to quit; Escape closes the top screen.\n";
 
 struct Options {
     int width = 450;
@@ -213,15 +213,13 @@ ym::ScriptPlayer* StartGame(ym::Engine& engine, const Options& options, const ym
 int Run(const Options& options) {
     std::optional<ym::Script> script;
     if (!options.script.empty()) {
-        std::ifstream in(options.script, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        std::string error;
-        if (!in) {
-            std::fprintf(stderr, "yardmaster: %s: cannot be read\n", options.script.c_str());
+        const ym::TextFile file = ym::TextFile::Read(options.script);
+        if (!file.ok()) {
+            std::fprintf(stderr, "yardmaster: %s: %s\n", options.script.c_str(), file.Reason().c_str());
             return 2;
         }
-        script = ym::ParseScript(text.str(), options.script, error);
+        std::string error;
+        script = ym::ParseScript(file.text, options.script, error);
         if (!script) {
             std::fprintf(stderr, "yardmaster: %s\n", error.c_str());
             return 2;

@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/AnimationEvents.h"
 #include "platform/core/Escaped.h"
 #include "platform/services/Log.h"
+#include "platform/text/Escaped.h"
+#include "platform/text/TextFile.h"
 
 namespace ym {
 
@@ -464,14 +465,14 @@ std::shared_ptr<const AnimationClip> AnimationClip::LoadJson(const nlohmann::jso
 
 std::shared_ptr<const AnimationClip> AnimationClip::LoadFile(const std::filesystem::path& file,
                                                              std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read the file";
+    const TextFile read = TextFile::Read(file);
+    if (!read.ok()) {
+        error = read.Reason();
         return nullptr;
     }
     nlohmann::json json;
     try {
-        json = nlohmann::json::parse(in);
+        json = nlohmann::json::parse(read.text);
     } catch (const nlohmann::json::exception& e) {  // parse errors, and numbers too large for a double
         error = std::string("not valid JSON: ") + e.what();
         return nullptr;

@@ -5,12 +5,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
-#include "platform/core/Escaped.h"
 #include "platform/services/Log.h"
+#include "platform/text/Escaped.h"
+#include "platform/text/TextFile.h"
 
 namespace ym {
 
@@ -67,53 +66,104 @@ void FileKeyValueStore::DeleteKey(const std::string& key) {
     m_Values.erase(key);
 }
 
-void FileKeyValueStore::Load() {
+bool FileKeyValueStore::ParseValues(const std::string& text, std::map<std::string, std::string>& out,
+                                    std::string& reason) {
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {  // parse errors, and numbers too large for a double
+        reason = std::string("it is not JSON: ") + e.what();
+        return false;
+    }
+    if (!json.is_object()) {
+        reason = "it is not a JSON object";
+        return false;
+    }
+    out.clear();
+    for (const auto& [key, value] : json.items()) {
+        if (!value.is_string()) {
+            reason = "the value of \"" + Escaped(key) + "\" is not text";
+            return false;
+        }
+        out.emplace(key, value.get<std::string>());
+    }
+    return true;
+}
+
+FileKeyValueStore::ReadOutcome FileKeyValueStore::ReadFile(std::map<std::string, std::string>& values) {
     std::error_code ec;
     const fs::file_status status = fs::status(m_File, ec);
-    if (status.type() == fs::file_type::not_found) return;  // the first run
+    if (status.type() == fs::file_type::not_found) return ReadOutcome::Missing;
     if (ec) {
-        Log::Warning("stored data " + m_File.string() + " cannot be looked at (" + ec.message() +
-                     "); starting empty and not saving over it");
-        m_Blocked = true;
-        return;
+        m_IoError = ec.message();
+        return ReadOutcome::IoError;
     }
-    if (!fs::is_regular_file(status)) {
-        Log::Warning("stored data " + m_File.string() +
-                     " is not a file; starting empty and not saving over it");
-        m_Blocked = true;
-        return;
+    if (!fs::is_regular_file(status)) return ReadOutcome::NotAFile;
+    const TextFile read = TextFile::Read(m_File);
+    switch (read.status) {
+        case TextFile::Status::NotFound:
+            return ReadOutcome::Missing;
+        case TextFile::Status::CannotRead:
+            m_IoError = read.error;
+            return ReadOutcome::IoError;
+        case TextFile::Status::TooLarge:
+            m_BadContent = "it is " + read.Reason();
+            return ReadOutcome::BadContent;
+        case TextFile::Status::Read:
+            break;
     }
+    return ParseValues(read.text, values, m_BadContent) ? ReadOutcome::Read : ReadOutcome::BadContent;
+}
 
-    std::ifstream in(m_File, std::ios::binary);
-    std::ostringstream text;
-    if (in.is_open()) text << in.rdbuf();
-    std::string reason;
-    if (!in.is_open() || in.bad()) {
-        reason = "it cannot be read";
-    } else {
-        nlohmann::json json;
-        try {
-            json = nlohmann::json::parse(text.str());
-        } catch (const nlohmann::json::exception& e) {  // parse errors, and numbers too large for a double
-            reason = std::string("it is not JSON: ") + e.what();
-        }
-        if (reason.empty() && !json.is_object()) reason = "it is not a JSON object";
-        if (reason.empty()) {
-            std::map<std::string, std::string> values;
-            for (const auto& [key, value] : json.items()) {
-                if (!value.is_string()) {
-                    reason = "the value of \"" + Escaped(key) + "\" is not text";
-                    break;
-                }
-                values.emplace(key, value.get<std::string>());
-            }
-            if (reason.empty()) {
-                m_Values = std::move(values);
-                return;
-            }
-        }
+void FileKeyValueStore::Load() {
+    switch (ReadFile(m_Values)) {
+        case ReadOutcome::Read:
+        case ReadOutcome::Missing:  // the first run
+            return;
+        case ReadOutcome::IoError:
+            // Says nothing about what the file holds: it stays where it is, and no flush writes over
+            // it until it has been read (each flush tries again).
+            m_Unread = true;
+            Log::Warning("stored data " + m_File.string() + " cannot be read (" + m_IoError +
+                         "); it is left as it is, and nothing is saved over it until it can be read");
+            return;
+        case ReadOutcome::NotAFile:
+            Log::Warning("stored data " + m_File.string() +
+                         " is not a file; starting empty and not saving over it");
+            m_Blocked = true;
+            return;
+        case ReadOutcome::BadContent:
+            m_Values.clear();
+            if (!MoveAside(m_BadContent)) m_Blocked = true;
+            return;
     }
-    if (!MoveAside(reason)) m_Blocked = true;
+}
+
+bool FileKeyValueStore::ReadAgain() {
+    std::map<std::string, std::string> stored;
+    switch (ReadFile(stored)) {
+        case ReadOutcome::IoError:
+            return false;  // said once, at the start
+        case ReadOutcome::NotAFile:
+            m_Blocked = true;
+            return false;
+        case ReadOutcome::BadContent:
+            if (!MoveAside(m_BadContent)) {
+                m_Blocked = true;
+                return false;
+            }
+            break;
+        case ReadOutcome::Missing:
+            break;
+        case ReadOutcome::Read:
+            // What the file holds is the player's; this run started without it.
+            for (auto& [key, value] : stored) m_Values[key] = std::move(value);
+            Log::Warning("stored data " + m_File.string() +
+                         " can be read again; its values are back in place of this run's");
+            break;
+    }
+    m_Unread = false;
+    return true;
 }
 
 bool FileKeyValueStore::MoveAside(const std::string& reason) {
@@ -141,8 +191,11 @@ bool FileKeyValueStore::MoveAside(const std::string& reason) {
 
 bool FileKeyValueStore::Flush() {
     const std::string target = m_File.string();
+    if (m_Unread && !ReadAgain()) return false;
     if (m_Blocked) {
-        Log::Error("not saving to " + target + ": the unreadable data there could not be kept aside");
+        if (!m_BlockedSaid)
+            Log::Error("not saving to " + target + ": the data there could not be read or kept aside");
+        m_BlockedSaid = true;
         return false;
     }
     std::string text;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <string>
 
 #include "platform/storage/KeyValueStore.h"
 
@@ -26,9 +27,12 @@ public:
     // (as a crash would), and Flush returns false.
     using FlushHook = std::function<bool(FlushStage)>;
 
-    // Reads `file`. A missing file is an empty store. A file that cannot be read as a store (not JSON,
-    // not an object, a member that is not text) is logged as a warning and moved aside to
-    // "<name>.unreadable-<n>" (never over an earlier one), and the store starts empty.
+    // Reads `file`. A missing file is an empty store. A file whose content cannot be read as a store
+    // (not JSON, not an object, a member that is not text, too large) is logged as a warning and moved
+    // aside to "<name>.unreadable-<n>" (never over an earlier one), and the store starts empty. A file
+    // that cannot be read for an I/O error (no permission ...) stays where it is: the store starts
+    // empty, says so once, and every flush first tries to read it again; until one can, nothing is
+    // written over it, and once one can, its values take the place of those set meanwhile.
     explicit FileKeyValueStore(std::filesystem::path file);
 
     std::string GetString(const std::string& key, const std::string& fallback = "") const override;
@@ -36,7 +40,7 @@ public:
     bool HasKey(const std::string& key) const override;
     void DeleteKey(const std::string& key) override;
     // Writes every value to the file, creating missing folders. On failure logs an error, leaves the old
-    // file whole and returns false.
+    // file whole and returns false; also false, quietly, while the file could not be read yet.
     bool Flush() override;
 
     const std::filesystem::path& file() const { return m_File; }
@@ -47,15 +51,29 @@ public:
     void setFlushHook(FlushHook hook) { m_FlushHook = std::move(hook); }
 
 private:
+    enum class ReadOutcome { Read, Missing, IoError, NotAFile, BadContent };
+
     void Load();
+    // Reads the file into `values`; m_IoError or m_BadContent says why when it could not.
+    ReadOutcome ReadFile(std::map<std::string, std::string>& values);
+    static bool ParseValues(const std::string& text, std::map<std::string, std::string>& out,
+                            std::string& reason);
+    // Tries the file that could not be read at the start again; true once there is nothing left to
+    // keep from being written over.
+    bool ReadAgain();
     bool MoveAside(const std::string& reason);
     bool Reached(FlushStage stage) const { return !m_FlushHook || m_FlushHook(stage); }
 
     std::filesystem::path m_File;
     std::map<std::string, std::string> m_Values;
     FlushHook m_FlushHook;
-    // Set when an unreadable file could not be moved aside: flushing over it would lose it.
+    // Set when the file is not a file, or unreadable content could not be moved aside: flushing over
+    // it would lose it.
     bool m_Blocked = false;
+    bool m_BlockedSaid = false;  // the refusal to flush is logged once
+    bool m_Unread = false;       // an I/O error kept the file from being read so far
+    std::string m_IoError;       // the last read's I/O error
+    std::string m_BadContent;    // why the last read's content was not a store
 };
 
 }  // namespace ym

@@ -14,9 +14,8 @@
 #include <fstream>
 #include <set>
 
+#include "art/YardArt.h"
 #include "common/ElementColor.h"
-#include "game/GameSetup.h"
-#include "level/YardArt.h"
 #include "platform/Engine.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
@@ -25,7 +24,7 @@
 #include "runner/Script.h"
 #include "runner/ScriptRunner.h"
 #include "support/TempFiles.h"
-#include "track/RailBranch.h"
+#include "yard/GameSetup.h"
 
 namespace ym {
 namespace {
@@ -105,8 +104,9 @@ TEST(YardmasterScreenshotTest, ShowsTheYardWithTheRailcarsWhereTheScriptLeftThem
     const std::filesystem::path script = test::TempPath("yardmaster-script.json");
     std::ofstream(script) << kScript;
     std::filesystem::remove(png);
+    // The picture is the frame on which the script ends; the frame count only bounds a run that hangs.
     const Result run = RunGame({"--level", "7", "--script", script.string(), "--size", "450x1000", "--frames",
-                                "240", "--screenshot", png.string()});
+                                "600", "--quit-after-script", "--screenshot", png.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     Image image;
     ASSERT_TRUE(LoadPng(png, image)) << "no readable PNG at " << png;
@@ -148,7 +148,6 @@ TEST(YardmasterScreenshotTest, ShowsTheYardWithTheRailcarsWhereTheScriptLeftThem
         ++checked;
     }
     EXPECT_EQ(checked, 9);
-    RailBranch::ResetStatics();
     std::filesystem::remove(png);
 }
 
@@ -190,6 +189,37 @@ TEST(YardmasterTest, HelpPrintsTheUsageAndExitsZero) {
     const Result run = RunGame({"--help"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output.rfind("usage: yardmaster", 0), 0u) << run.output;
+}
+
+// Every option in the summary at the top and on a line of its own, the descriptions in one column.
+TEST(YardmasterTest, HelpListsEveryOptionAndAlignsTheirDescriptions) {
+    const Result run = RunGame({"--help"});
+    ASSERT_EQ(run.exitCode, 0);
+    std::vector<std::string> lines;
+    std::istringstream in(run.output);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 3u);
+    const std::string summary = lines[0] + lines[1];
+    std::size_t column = 0;
+    std::vector<std::string> described;
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.rfind("  --", 0) == 0) {
+            const std::size_t gap = line.find("  ", 2);
+            ASSERT_NE(gap, std::string::npos) << line;
+            const std::size_t at = line.find_first_not_of(' ', gap);
+            if (column == 0) column = at;
+            EXPECT_EQ(at, column) << line;
+            described.push_back(line.substr(2, line.find(' ', 2) - 2));
+        } else if (line.rfind("   ", 0) == 0) {
+            EXPECT_EQ(line.find_first_not_of(' '), column) << line;
+        }
+    }
+    for (const char* option : {"--level", "--script", "--size", "--frames", "--dt", "--screenshot",
+                               "--quit-after-script", "--fps", "--help"}) {
+        EXPECT_NE(summary.find(std::string("[") + option), std::string::npos) << option;
+        EXPECT_NE(std::find(described.begin(), described.end(), option), described.end()) << option;
+    }
 }
 
 TEST(YardmasterTest, WithoutADisplayItSaysSoAndHowToRunIt) {

@@ -293,7 +293,9 @@ TEST_F(AnimationClipFileTest, AFileClipIsNamedAfterTheFileUnlessItSaysOtherwise)
 TEST_F(AnimationClipFileTest, MissingAndMalformedFilesGiveAReason) {
     std::string error;
     EXPECT_EQ(AnimationClip::LoadFile(dir / "Animations/Nothing.json", error), nullptr);
-    EXPECT_EQ(error, "cannot read the file");
+    EXPECT_EQ(error, "cannot be read (no such file)");
+    EXPECT_EQ(AnimationClip::LoadFile("/dev/zero", error), nullptr);
+    EXPECT_EQ(error, "too large (over 1 MiB)");
     EXPECT_EQ(AnimationClip::LoadFile(Write("Animations/Broken.json", R"({"length": )"), error), nullptr);
     EXPECT_EQ(error.rfind("not valid JSON: ", 0), 0u) << error;
     EXPECT_EQ(AnimationClip::LoadFile(Write("Animations/Huge.json", R"({"length": 1e400})"), error), nullptr);

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, DelegateChangeTest, ::testing::ValuesIn(kChang
 class Listener : public Component {
 public:
     void OnStop(int car) { log->push_back(sceneObject().name() + " stop " + std::to_string(car)); }
-    void OnStart(int car) { log->push_back(sceneObject().name() + " start " + std::to_string(car)); }
+    void OnMove(int car) { log->push_back(sceneObject().name() + " move " + std::to_string(car)); }
     Log* log = nullptr;
 };
 
@@ -114,19 +114,19 @@ TEST_F(DelegateOwnerTest, AMemberHandlerLapsesWithItsOwnerAndIsNamedByOwnerAndOp
     Listener* first = Make("first");
     Listener* second = Make("second");
     event.Add<&Listener::OnStop>(first);
-    event.Add<&Listener::OnStart>(first);
+    event.Add<&Listener::OnMove>(first);
     event.Add<&Listener::OnStop>(second);
-    EXPECT_EQ(Invoke(1), (Log{"first stop 1", "first start 1", "second stop 1"}));
+    EXPECT_EQ(Invoke(1), (Log{"first stop 1", "first move 1", "second stop 1"}));
 
     // One operation of one owner goes; the other operation and the other owner stay.
     event.Remove<&Listener::OnStop>(first);
     EXPECT_FALSE(event.Contains<&Listener::OnStop>(first));
-    EXPECT_TRUE(event.Contains<&Listener::OnStart>(first));
-    EXPECT_EQ(Invoke(2), (Log{"first start 2", "second stop 2"}));
+    EXPECT_TRUE(event.Contains<&Listener::OnMove>(first));
+    EXPECT_EQ(Invoke(2), (Log{"first move 2", "second stop 2"}));
 
     // Asked for, a destruction waits for the end of the frame; done, the owner's handlers lapse.
     Destroy(&first->sceneObject());
-    EXPECT_EQ(Invoke(3), (Log{"first start 3", "second stop 3"}));
+    EXPECT_EQ(Invoke(3), (Log{"first move 3", "second stop 3"}));
     Step();
     EXPECT_EQ(Invoke(4), (Log{"second stop 4"}));
     EXPECT_EQ(event.size(), 1u);
@@ -134,10 +134,10 @@ TEST_F(DelegateOwnerTest, AMemberHandlerLapsesWithItsOwnerAndIsNamedByOwnerAndOp
     // A destroyed owner's slot taken by a new object does not revive the handler.
     Listener* third = Make("third");
     EXPECT_EQ(Invoke(5), (Log{"second stop 5"}));
-    event.Add<&Listener::OnStart>(third);
+    event.Add<&Listener::OnMove>(third);
     Destroy(second);
     Step();
-    EXPECT_EQ(Invoke(6), (Log{"third start 6"}));
+    EXPECT_EQ(Invoke(6), (Log{"third move 6"}));
     EXPECT_TRUE(event.HasSubscribers());
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/SceneObject.h"
@@ -185,7 +186,9 @@ using DoomedOwnerCase = std::tuple<std::pair<const char*, RoutineWait>, Doomed>;
 class DoomedOwnerTest : public test::EngineTest, public ::testing::WithParamInterface<DoomedOwnerCase> {};
 
 TEST_P(DoomedOwnerTest, ARoutineWhoseOwnerIsMarkedForDestructionIsNotResumed) {
-    const auto& [wait, doomed] = GetParam();
+    // Plain copies, not a structured binding: the lambda below captures them.
+    const auto wait = std::get<0>(GetParam());
+    const Doomed doomed = std::get<1>(GetParam());
     g_Events.clear();
     SceneObject* parent = SceneObject::Create("parent");
     auto* victim = SceneObject::Create("victim", parent)->AddComponent<Waiter>();

@@ -1,12 +1,15 @@
 #include "platform/storage/FileKeyValueStore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/text/TextFile.h"
 #include "support/EngineFixture.h"
 
 namespace ym {
@@ -208,6 +211,60 @@ TEST_F(FileKeyValueStoreTest, UnreadableFileIsKeptAsideLoggedAndTheStoreStartsEm
     store.SetString("USER", "fresh");
     EXPECT_TRUE(store.Flush());
     EXPECT_EQ(FileKeyValueStore(file).GetString("USER"), "fresh");
+}
+
+TEST_F(FileKeyValueStoreTest, AFileTooLargeToBeAStoreIsKeptAsideLikeOtherUnreadableContent) {
+    const std::string huge = "{\"USER\": \"" + std::string(TextFile::kMaxBytes, 'x') + "\"}";
+    WriteFile(file, huge);
+    FileKeyValueStore store(file);
+    EXPECT_TRUE(store.values().empty());
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(fs::file_size(dir / "profile.json.unreadable-1"), huge.size());
+    EXPECT_EQ(LinesOf(LogSink::Level::Warning, "too large"), 1);
+}
+
+// In a child process that cannot read the file (as another user when the tests run as root, who reads
+// every file): the store leaves the file where it is, says so once, writes nothing over it while it
+// cannot be read, and takes its values back once it can. The child's exit code is the first check
+// that failed, 0 when all held.
+int ReadDeniedChild(Engine& engine, const fs::path& file) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 100;
+    engine.log().Clear();
+    FileKeyValueStore store(file);
+    int warnings = 0;
+    for (const auto& line : engine.log().lines())
+        warnings += line.text.find("cannot be read (Permission denied)") != std::string::npos ? 1 : 0;
+    if (warnings != 1 || engine.log().lines().size() != 1) return 1;
+    if (!store.values().empty()) return 2;
+    store.SetString("USER", "fresh");
+    store.SetString("new", "kept too");
+    if (store.Flush() || store.Flush()) return 3;
+    if (engine.log().lines().size() != 1) return 4;  // said once
+    if (::chmod(file.c_str(), 0600) != 0) return 5;
+    if (!store.Flush()) return 6;
+    if (store.GetString("USER") != "stored" || store.GetString("new") != "kept too") return 7;
+    return 0;
+}
+
+TEST_F(FileKeyValueStoreTest, AFileThatCannotBeReadStaysInPlaceAndIsNotWrittenOverUntilItCanBe) {
+    WriteFile(file, R"({"USER": "stored"})");
+    // The child, perhaps as "nobody", must own the file (to give its permission back) and the folder.
+    if (::geteuid() == 0 &&
+        (::chown(dir.c_str(), 65534, 65534) != 0 || ::chown(file.c_str(), 65534, 65534) != 0))
+        GTEST_SKIP() << "cannot hand the file to another user";
+    ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(ReadDeniedChild(*engine, file));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 100) GTEST_SKIP() << "cannot run as another user";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the first check that failed in the child";
+    EXPECT_FALSE(fs::exists(dir / "profile.json.unreadable-1")) << "not moved aside";
+    const nlohmann::json saved = nlohmann::json::parse(ReadFile(file), nullptr, false);
+    EXPECT_EQ(saved.value("USER", ""), "stored");
+    EXPECT_EQ(saved.value("new", ""), "kept too");
 }
 
 TEST_F(FileKeyValueStoreTest, FailedFlushLogsAnErrorAndLeavesTheTargetAlone) {

@@ -1,1 +1,0 @@
-// Keeps every library buildable while some of its folders are still empty.

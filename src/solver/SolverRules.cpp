@@ -1,0 +1,480 @@
+#include "solver/SolverRules.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "levelfile/TrackLayout.h"
+#include "levelfile/TrackValidator.h"
+
+namespace ym {
+
+namespace {
+constexpr uint8_t kEmpty = 0;
+constexpr int kPlainShown = 1;    // 1 + colour
+constexpr int kPlainHidden = 10;  // 10 + colour
+constexpr int kSpecialBase = 32;  // 32 + 4 * special + hidden + 2 * locked
+constexpr int kColors = kElementColorCount;
+}  // namespace
+
+uint8_t SolverRules::PlainCode(ElementColor color, bool hidden) const {
+    return static_cast<uint8_t>((hidden ? kPlainHidden : kPlainShown) + static_cast<int>(color));
+}
+
+uint8_t SolverRules::SpecialCode(int special, bool hidden, bool locked) const {
+    const Special& s = m_Specials[static_cast<std::size_t>(special)];
+    // Once it carries nothing that matters any more, it is a railcar like any other of its colour.
+    if (!locked && !s.key && s.bomb < 0) return PlainCode(s.color, hidden);
+    return static_cast<uint8_t>(kSpecialBase + 4 * special + (hidden ? 1 : 0) + (locked ? 2 : 0));
+}
+
+void SolverRules::BuildTables() {
+    m_Color.fill(0);
+    m_Hidden.fill(0);
+    m_Locked.fill(0);
+    m_KeyTarget.fill(-1);
+    m_Bomb.fill(-1);
+    m_SpecialOf.fill(-1);
+    for (int code = 0; code < 256; ++code) {
+        m_Revealed[static_cast<std::size_t>(code)] = static_cast<uint8_t>(code);
+        m_Unlocked[static_cast<std::size_t>(code)] = static_cast<uint8_t>(code);
+    }
+    for (int c = 0; c < kColors; ++c) {
+        const auto color = static_cast<ElementColor>(c);
+        const std::size_t shown = PlainCode(color, false);
+        const std::size_t hidden = PlainCode(color, true);
+        m_Color[shown] = m_Color[hidden] = static_cast<uint8_t>(c);
+        m_Hidden[hidden] = 1;
+        m_Revealed[hidden] = static_cast<uint8_t>(shown);
+        m_Unlocked[hidden] = static_cast<uint8_t>(hidden);
+    }
+    for (int i = 0; i < static_cast<int>(m_Specials.size()); ++i) {
+        const Special& s = m_Specials[static_cast<std::size_t>(i)];
+        for (int flags = 0; flags < 4; ++flags) {
+            const bool hidden = flags & 1;
+            const bool locked = flags & 2;
+            const std::size_t code = static_cast<std::size_t>(kSpecialBase + 4 * i + flags);
+            m_Color[code] = static_cast<uint8_t>(s.color);
+            m_Hidden[code] = hidden;
+            m_Locked[code] = locked;
+            m_KeyTarget[code] = static_cast<int8_t>(s.keyTarget);
+            m_Bomb[code] = static_cast<int8_t>(s.bomb);
+            m_SpecialOf[code] = static_cast<int8_t>(i);
+            m_Revealed[code] = SpecialCode(i, false, locked);
+            // The unlock effect also shows a hidden railcar.
+            m_Unlocked[code] = SpecialCode(i, false, false);
+        }
+    }
+}
+
+std::optional<SolverRules> SolverRules::Build(const LevelData& level, std::string& error) {
+    if (level.sidings.empty() || static_cast<int>(level.sidings.size()) > kMaxSidings) {
+        error = "the solver handles 1 to " + std::to_string(kMaxSidings) + " sidings";
+        return std::nullopt;
+    }
+    const TrackLayout layout = TrackLayout::Build(level);
+    if (!TrackValidator::Check(layout, error)) return std::nullopt;
+
+    SolverRules rules;
+    if (!rules.m_Routes.Build(level, layout, error)) return std::nullopt;
+
+    // Sidings and the railcars that carry something.
+    int offset = 0;
+    for (const SidingData& s : level.sidings) {
+        if (s.rails < 1 || s.rails > kMaxRailsPerSiding || static_cast<int>(s.railcars.size()) > s.rails) {
+            error = "siding \"" + s.id + "\": the solver handles 1 to 8 rails, no more railcars than rails";
+            return std::nullopt;
+        }
+        rules.m_Sidings.push_back({s.id, s.rails, offset, s.locomotive});
+        offset += s.rails;
+        for (const RailcarData& car : s.railcars) {
+            ++rules.m_Railcars;
+            if (!car.lock && !car.key && !car.bomb) continue;
+            Special special;
+            special.color = car.color;
+            special.lock = car.lock;
+            special.key = car.key;
+            if (car.bomb) special.bomb = rules.m_Bombs++;
+            rules.m_Specials.push_back(special);
+        }
+    }
+    if (static_cast<int>(rules.m_Specials.size()) > kMaxSpecial) {
+        error = "more than " + std::to_string(kMaxSpecial) + " railcars with a lock, key or bomb";
+        return std::nullopt;
+    }
+    // A key flies to the first lock of its colour in the order the level makes them: sidings in
+    // order, each from its head.
+    for (Special& s : rules.m_Specials) {
+        if (!s.key) continue;
+        for (std::size_t j = 0; j < rules.m_Specials.size() && s.keyTarget < 0; ++j)
+            if (rules.m_Specials[j].lock == s.key) s.keyTarget = static_cast<int>(j);
+    }
+
+    // Flags: barriers, then buttons, then switches.
+    rules.m_Barriers = static_cast<int>(level.barriers.size());
+    rules.m_Buttons = static_cast<int>(level.buttons.size());
+    rules.m_Switches = static_cast<int>(level.switches.size());
+    const int flags = rules.m_Barriers + rules.m_Buttons + rules.m_Switches;
+    if (flags > kMaxFlags) {
+        error = "more than " + std::to_string(kMaxFlags) + " barriers, buttons and switches together";
+        return std::nullopt;
+    }
+    auto barrierBit = [&](ElementColor color) {
+        for (int b = 0; b < rules.m_Barriers; ++b)
+            if (level.barriers[static_cast<std::size_t>(b)].color == color) return b;
+        return -1;
+    };
+    rules.m_ButtonsOfBarrier.assign(static_cast<std::size_t>(rules.m_Barriers), 0);
+    rules.m_StayOpenBarriers = 0;
+    for (int b = 0; b < rules.m_Barriers; ++b) rules.m_StayOpenBarriers |= uint64_t{1} << b;
+    std::vector<Control> buttons, switches;
+    for (int i = 0; i < rules.m_Buttons; ++i) {
+        const int barrier = barrierBit(level.buttons[static_cast<std::size_t>(i)].color);
+        buttons.push_back({false, rules.m_Barriers + i, barrier});
+        if (barrier >= 0)
+            rules.m_ButtonsOfBarrier[static_cast<std::size_t>(barrier)] |= uint64_t{1}
+                                                                           << (rules.m_Barriers + i);
+    }
+    for (int i = 0; i < rules.m_Switches; ++i) {
+        const int barrier = barrierBit(level.switches[static_cast<std::size_t>(i)].barrier);
+        switches.push_back({true, rules.m_Barriers + rules.m_Buttons + i, barrier});
+        if (barrier >= 0) rules.m_StayOpenBarriers &= ~(uint64_t{1} << barrier);
+    }
+    const int n = static_cast<int>(rules.m_Sidings.size());
+    rules.m_RouteBarriers.assign(static_cast<std::size_t>(n * n), 0);
+    rules.m_RouteExists.assign(static_cast<std::size_t>(n * n), 0);
+    rules.m_RouteControls.assign(static_cast<std::size_t>(n * n), {});
+    for (int from = 0; from < n; ++from) {
+        for (int to = 0; to < n; ++to) {
+            const SolverRoutes::Route& route = rules.m_Routes.Get(from, to);
+            const std::size_t k = static_cast<std::size_t>(from * n + to);
+            rules.m_RouteExists[k] = route.exists;
+            rules.m_RouteBarriers[k] = route.barriers;
+            for (const SolverRoutes::Control& c : route.controls)
+                rules.m_RouteControls[k].push_back(c.kind == SolverRoutes::Control::Kind::Button
+                                                       ? buttons[static_cast<std::size_t>(c.index)]
+                                                       : switches[static_cast<std::size_t>(c.index)]);
+        }
+    }
+
+    for (const TutorialStepData& step : level.tutorial)
+        rules.m_Tutorial.push_back({static_cast<uint8_t>(level.FindSiding(step.from)),
+                                    static_cast<uint8_t>(level.FindSiding(step.to))});
+    if (rules.m_Tutorial.size() > 250) {
+        error = "more than 250 tutorial steps";
+        return std::nullopt;
+    }
+
+    // The layout of a state.
+    rules.m_TotalRails = offset;
+    rules.m_FlagsOffset = offset;
+    rules.m_FlagBytes = (flags + 7) / 8;
+    rules.m_BombsOffset = rules.m_FlagsOffset + rules.m_FlagBytes;
+    int bytes = rules.m_BombsOffset + rules.m_Bombs;
+    if (!rules.m_Tutorial.empty()) rules.m_TutorialOffset = bytes++;
+    rules.m_StateBytes = std::max(8, (bytes + 7) / 8 * 8);
+    rules.BuildTables();
+
+    // The starting state.
+    rules.m_Initial.assign(static_cast<std::size_t>(rules.m_StateBytes), 0);
+    int special = 0;
+    for (std::size_t i = 0; i < level.sidings.size(); ++i) {
+        const SidingData& s = level.sidings[i];
+        for (std::size_t k = 0; k < s.railcars.size(); ++k) {
+            const RailcarData& car = s.railcars[k];
+            uint8_t code;
+            if (car.lock || car.key || car.bomb) {
+                code = rules.SpecialCode(special, car.hidden, car.lock.has_value());
+                if (car.bomb)
+                    rules.m_Initial[static_cast<std::size_t>(
+                        rules.m_BombsOffset + rules.m_Specials[static_cast<std::size_t>(special)].bomb)] =
+                        static_cast<uint8_t>(*car.bomb);
+                ++special;
+            } else {
+                code = rules.PlainCode(car.color, car.hidden);
+            }
+            rules.m_Initial[static_cast<std::size_t>(rules.m_Sidings[i].offset) + k] = code;
+        }
+    }
+    uint64_t initialFlags = 0;
+    for (int i = 0; i < rules.m_Switches; ++i)
+        if (level.switches[static_cast<std::size_t>(i)].on)
+            initialFlags |= uint64_t{1} << switches[static_cast<std::size_t>(i)].bit;
+    rules.WriteFlags(rules.m_Initial.data(), initialFlags);
+    return rules;
+}
+
+std::vector<std::string> SolverRules::sidingIds() const {
+    std::vector<std::string> ids;
+    for (const Siding& s : m_Sidings) ids.push_back(s.id);
+    return ids;
+}
+
+void SolverRules::Initial(uint8_t* out) const {
+    std::memcpy(out, m_Initial.data(), m_Initial.size());
+}
+
+int SolverRules::Count(const uint8_t* state, int siding) const {
+    const Siding& s = m_Sidings[static_cast<std::size_t>(siding)];
+    int n = 0;
+    while (n < s.rails && state[s.offset + n] != kEmpty) ++n;
+    return n;
+}
+
+bool SolverRules::Complete(const uint8_t* state, int siding) const {
+    const Siding& s = m_Sidings[static_cast<std::size_t>(siding)];
+    if (!s.locomotive) return false;
+    const uint8_t* cars = state + s.offset;
+    if (cars[s.rails - 1] == kEmpty) return false;
+    const uint8_t color = m_Color[cars[0]];
+    for (int k = 0; k < s.rails; ++k)
+        if (m_Color[cars[k]] != color || m_Hidden[cars[k]]) return false;
+    return true;
+}
+
+uint64_t SolverRules::ReadFlags(const uint8_t* state) const {
+    uint64_t flags = 0;
+    for (int i = 0; i < m_FlagBytes; ++i) flags |= uint64_t{state[m_FlagsOffset + i]} << (8 * i);
+    return flags;
+}
+
+void SolverRules::WriteFlags(uint8_t* state, uint64_t flags) const {
+    for (int i = 0; i < m_FlagBytes; ++i) state[m_FlagsOffset + i] = static_cast<uint8_t>(flags >> (8 * i));
+}
+
+bool SolverRules::IsMove(const uint8_t* state, Move move) const {
+    const int n = sidings();
+    if (move.from >= n || move.to >= n || move.from == move.to) return false;
+    if (m_FollowTutorial && m_TutorialOffset >= 0) {
+        const int step = state[m_TutorialOffset];
+        if (step < static_cast<int>(m_Tutorial.size()) &&
+            !(m_Tutorial[static_cast<std::size_t>(step)] == move))
+            return false;
+    }
+    // The selection: the run of one colour at the source's open end, shown and unlocked.
+    const int from = Count(state, move.from);
+    if (from == 0) return false;
+    const uint8_t top = state[m_Sidings[move.from].offset + from - 1];
+    if (m_Hidden[top] || m_Locked[top]) return false;
+    // The target takes it when it has a free rail and is empty or ends in the run's colour, hidden
+    // railcars by their real colour.
+    const Siding& target = m_Sidings[move.to];
+    const int to = Count(state, move.to);
+    if (to == target.rails) return false;
+    if (to > 0 && m_Color[state[target.offset + to - 1]] != m_Color[top]) return false;
+    const std::size_t k = static_cast<std::size_t>(move.from * n + move.to);
+    if (!m_RouteExists[k]) return false;
+    // A closed barrier on the route refuses the move.
+    const uint64_t open = ReadFlags(state) & ((uint64_t{1} << m_Barriers) - 1);
+    return (m_RouteBarriers[k] & ~open) == 0;
+}
+
+int SolverRules::Moves(const uint8_t* state, Move* out) const {
+    const int n = sidings();
+    int count = 0;
+    if (m_FollowTutorial && m_TutorialOffset >= 0) {
+        const int step = state[m_TutorialOffset];
+        if (step < static_cast<int>(m_Tutorial.size())) {
+            const Move scripted = m_Tutorial[static_cast<std::size_t>(step)];
+            if (IsMove(state, scripted)) out[count++] = scripted;
+            return count;
+        }
+    }
+    const uint64_t open = ReadFlags(state) & ((uint64_t{1} << m_Barriers) - 1);
+    int counts[kMaxSidings];
+    for (int i = 0; i < n; ++i) counts[i] = Count(state, i);
+    for (int from = 0; from < n; ++from) {
+        if (counts[from] == 0) continue;
+        const uint8_t top = state[m_Sidings[static_cast<std::size_t>(from)].offset + counts[from] - 1];
+        if (m_Hidden[top] || m_Locked[top]) continue;
+        const uint8_t color = m_Color[top];
+        for (int to = 0; to < n; ++to) {
+            if (to == from) continue;
+            const Siding& target = m_Sidings[static_cast<std::size_t>(to)];
+            if (counts[to] == target.rails) continue;
+            if (counts[to] > 0 && m_Color[state[target.offset + counts[to] - 1]] != color) continue;
+            const std::size_t k = static_cast<std::size_t>(from * n + to);
+            if (!m_RouteExists[k] || (m_RouteBarriers[k] & ~open) != 0) continue;
+            out[count++] = {static_cast<uint8_t>(from), static_cast<uint8_t>(to)};
+        }
+    }
+    return count;
+}
+
+SolverRules::Outcome SolverRules::Apply(const uint8_t* state, Move move, uint8_t* out) const {
+    std::memcpy(out, state, static_cast<std::size_t>(m_StateBytes));
+    const int n = sidings();
+    const Siding& source = m_Sidings[move.from];
+    const Siding& target = m_Sidings[move.to];
+    uint8_t* src = out + source.offset;
+    uint8_t* dst = out + target.offset;
+    const int from = Count(out, move.from);
+    const int to = Count(out, move.to);
+
+    // The run, trimmed to the target's free rails (the railcars nearest the source's head stay).
+    const uint8_t color = m_Color[src[from - 1]];
+    int run = 0;
+    while (run < from) {
+        const uint8_t code = src[from - 1 - run];
+        if (m_Color[code] != color || m_Hidden[code] || m_Locked[code]) break;
+        ++run;
+    }
+    const int sent = std::min(run, target.rails - to);
+    // The open-end railcar leads and goes to the innermost free rail; the others follow outwards.
+    for (int j = 0; j < sent; ++j) {
+        dst[to + j] = src[from - 1 - j];
+        src[from - 1 - j] = kEmpty;
+    }
+
+    // The hidden railcars of one colour directly behind the departing run are revealed.
+    int k = from - sent - 1;
+    if (k >= 0) {
+        const uint8_t behind = m_Color[src[k]];
+        while (k >= 0 && m_Hidden[src[k]] && m_Color[src[k]] == behind) {
+            src[k] = m_Revealed[src[k]];
+            --k;
+        }
+    }
+
+    // The leading railcar works the buttons and switches on its way.
+    const std::size_t pair = static_cast<std::size_t>(move.from * n + move.to);
+    const std::vector<Control>& controls = m_RouteControls[pair];
+    if (!controls.empty()) {
+        uint64_t flags = ReadFlags(out);
+        for (const Control& c : controls) {
+            const uint64_t self = uint64_t{1} << c.bit;
+            const uint64_t barrier = c.barrierBit >= 0 ? uint64_t{1} << c.barrierBit : 0;
+            if (!c.isSwitch) {
+                if (flags & self) continue;  // a pressed button never reacts again
+                flags |= self | barrier;
+            } else if (flags & self) {
+                flags &= ~(self | barrier);
+            } else {
+                flags |= self | barrier;
+            }
+        }
+        for (int b = 0; b < m_Barriers; ++b)
+            if ((m_StayOpenBarriers >> b & 1) && (flags >> b & 1))
+                flags |= m_ButtonsOfBarrier[static_cast<std::size_t>(b)];
+        WriteFlags(out, flags);
+    }
+    if (m_TutorialOffset >= 0 && out[m_TutorialOffset] < static_cast<int>(m_Tutorial.size()))
+        ++out[m_TutorialOffset];
+
+    // The last railcar stops: a complete target without locks puts its bombs out and will leave.
+    bool departs = false;
+    if (Complete(out, move.to)) {
+        departs = true;
+        for (int r = 0; r < target.rails; ++r) departs = departs && !m_Locked[dst[r]];
+    }
+    // Every other burning bomb counts down once; one that reaches zero loses the level.
+    if (m_Bombs > 0) {
+        uint64_t putOut = 0;
+        if (departs)
+            for (int r = 0; r < target.rails; ++r)
+                if (m_Bomb[dst[r]] >= 0) putOut |= uint64_t{1} << m_Bomb[dst[r]];
+        bool lost = false;
+        for (int b = 0; b < m_Bombs; ++b) {
+            uint8_t& turns = out[m_BombsOffset + b];
+            if (turns == 0 || (putOut >> b & 1)) continue;
+            if (--turns == 0) lost = true;
+        }
+        if (lost) return Outcome::Lost;
+    }
+
+    // Departures: the target's train, then every branch a key opens that is then complete (the
+    // lock check is not repeated there, so the train leaves with any lock still on board).
+    if (departs) {
+        int queue[kMaxSidings];
+        int head = 0, tail = 0;
+        uint32_t queued = 1u << move.to;
+        queue[tail++] = move.to;
+        int8_t keys[kMaxSpecial];
+        while (head < tail) {
+            const Siding& leaving = m_Sidings[static_cast<std::size_t>(queue[head++])];
+            int keyCount = 0;
+            for (int r = 0; r < leaving.rails; ++r) {
+                const uint8_t code = out[leaving.offset + r];
+                if (m_KeyTarget[code] >= 0) keys[keyCount++] = m_KeyTarget[code];
+                if (m_Bomb[code] >= 0) out[m_BombsOffset + m_Bomb[code]] = 0;
+                out[leaving.offset + r] = kEmpty;
+            }
+            for (int i = 0; i < keyCount; ++i) {
+                for (int s = 0; s < n; ++s) {
+                    const Siding& siding = m_Sidings[static_cast<std::size_t>(s)];
+                    bool opened = false;
+                    for (int r = 0; r < siding.rails; ++r) {
+                        uint8_t& code = out[siding.offset + r];
+                        if (m_SpecialOf[code] == keys[i] && m_Locked[code]) {
+                            code = m_Unlocked[code];
+                            opened = true;
+                        }
+                    }
+                    if (opened && !(queued >> s & 1) && Complete(out, s)) {
+                        queued |= 1u << s;
+                        queue[tail++] = s;
+                    }
+                }
+            }
+        }
+    }
+    return IsEmpty(out) ? Outcome::Won : Outcome::Moved;
+}
+
+bool SolverRules::IsEmpty(const uint8_t* state) const {
+    for (int i = 0; i < m_TotalRails; ++i)
+        if (state[i] != kEmpty) return false;
+    return true;
+}
+
+int SolverRules::LowerBound(const uint8_t* state) const {
+    // Every block of one colour that lies on a railcar of another colour must move at least once,
+    // and a move takes from one block only; so must every block of a siding without a locomotive.
+    // Every siding that is not full must take part in a move, and a move touches two.
+    int blocks = 0;
+    int touch = 0;
+    bool any = false;
+    for (const Siding& s : m_Sidings) {
+        const uint8_t* cars = state + s.offset;
+        int count = 0;
+        while (count < s.rails && cars[count] != kEmpty) ++count;
+        if (count == 0) continue;
+        any = true;
+        if (count < s.rails || !s.locomotive) ++touch;
+        // A siding with a locomotive may keep the block at its head; one without must empty.
+        int first = 0;
+        if (s.locomotive)
+            while (first < count && m_Color[cars[first]] == m_Color[cars[0]]) ++first;
+        for (int k = first; k < count; ++k)
+            if (k == first || m_Color[cars[k]] != m_Color[cars[k - 1]]) ++blocks;
+    }
+    return std::max({blocks, (touch + 1) / 2, any ? 1 : 0});
+}
+
+SolverState SolverRules::Decode(const uint8_t* state) const {
+    SolverState out;
+    for (const Siding& s : m_Sidings) {
+        std::vector<SolverState::Car> cars;
+        for (int r = 0; r < s.rails && state[s.offset + r] != kEmpty; ++r) {
+            const uint8_t code = state[s.offset + r];
+            SolverState::Car car;
+            car.color = static_cast<ElementColor>(m_Color[code]);
+            car.hidden = m_Hidden[code];
+            if (const int special = m_SpecialOf[code]; special >= 0) {
+                const Special& sp = m_Specials[static_cast<std::size_t>(special)];
+                if (m_Locked[code]) car.lock = sp.lock;
+                car.key = sp.key;
+                if (sp.bomb >= 0) car.bomb = state[m_BombsOffset + sp.bomb];
+            }
+            cars.push_back(car);
+        }
+        out.sidings.push_back(std::move(cars));
+    }
+    const uint64_t flags = ReadFlags(state);
+    for (int b = 0; b < m_Barriers; ++b) out.barriersOpen.push_back(flags >> b & 1);
+    for (int b = 0; b < m_Buttons; ++b) out.buttonsPressed.push_back(flags >> (m_Barriers + b) & 1);
+    for (int s = 0; s < m_Switches; ++s) out.switchesOn.push_back(flags >> (m_Barriers + m_Buttons + s) & 1);
+    if (m_TutorialOffset >= 0) out.tutorialStep = state[m_TutorialOffset];
+    return out;
+}
+
+}  // namespace ym

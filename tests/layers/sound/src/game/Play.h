@@ -1,0 +1,4 @@
+#pragma once
+
+#include "base/Core.h"
+#include "game/Rules.h"
