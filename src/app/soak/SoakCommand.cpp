@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <random>
-#include <sstream>
 
 #include "app/soak/SoakChild.h"
-#include "platform/storage/FileKeyValueStore.h"
+#include "platform/text/TextFile.h"
 #include "profile/User.h"
 #include "runner/ScriptShrinker.h"
 #include "runner/SoakCase.h"
@@ -50,13 +50,15 @@ bool ParseNumber(const std::string& text, T min, T max, T& out) {
     return true;
 }
 
-bool ReadFile(const fs::path& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return !in.bad();
+// The file's text, or false with a one-line reason naming it.
+bool ReadFile(const std::string& file, std::string& text, std::string& error) {
+    TextFile read = TextFile::Read(file);
+    if (!read.ok()) {
+        error = file + ": " + read.Reason();
+        return false;
+    }
+    text = std::move(read.text);
+    return true;
 }
 
 int LevelCount() {
@@ -208,11 +210,8 @@ int RandomSoak(const Options& options, std::ostream& out, std::ostream& err) {
 // One given run: a level, a seed, a script and a profile, as yardmaster-sim takes them.
 int GivenRun(const Options& options, std::ostream& out, std::ostream& err) {
     std::string text, error;
-    if (!ReadFile(options.script, text)) {
-        err << "yardmaster-soak: " << options.script << ": cannot be read\n";
-        return SoakCommand::kBad;
-    }
-    const auto script = ParseScript(text, options.script, error);
+    const auto script =
+        ReadFile(options.script, text, error) ? ParseScript(text, options.script, error) : std::nullopt;
     if (!script) {
         err << "yardmaster-soak: " << error << '\n';
         return SoakCommand::kBad;
@@ -222,14 +221,18 @@ int GivenRun(const Options& options, std::ostream& out, std::ostream& err) {
     given.seed = options.seed;
     given.script = *script;
     if (!options.profile.empty()) {
-        // Read as the game reads it, from a copy, so that the given file is never moved aside.
-        const fs::path copy = fs::temp_directory_path() / ("ym-soak-profile-" + std::to_string(::getpid()));
-        std::error_code ec;
-        fs::copy_file(options.profile, copy, fs::copy_options::overwrite_existing, ec);
-        const FileKeyValueStore store(copy);
-        fs::remove(copy, ec);
-        if (ec || !UserData::FromJson(store.GetString(User::kKey), given.profile)) {
-            err << "yardmaster-soak: " << options.profile << ": no readable profile\n";
+        // The store file as yardmaster-sim takes it: {"USER": "<the profile record>"}. Read here
+        // rather than opened as a store, which would move an unreadable file aside.
+        if (!ReadFile(options.profile, text, error)) {
+            err << "yardmaster-soak: " << error << '\n';
+            return SoakCommand::kBad;
+        }
+        const auto store = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+        const auto record = store.is_object() ? store.find(User::kKey) : store.end();
+        if (record == store.end() || !record->is_string() ||
+            !UserData::FromJson(record->get<std::string>(), given.profile)) {
+            err << "yardmaster-soak: " << options.profile << ": no readable profile under \"" << User::kKey
+                << "\"\n";
             return SoakCommand::kBad;
         }
     }
@@ -246,9 +249,9 @@ int ReplayCases(const Options& options, std::ostream& out, std::ostream& err) {
     int failed = 0;
     for (const std::string& file : options.replay) {
         std::string text, error;
-        const auto soakCase = ReadFile(file, text) ? SoakCase::Parse(text, file, error) : std::nullopt;
+        const auto soakCase = ReadFile(file, text, error) ? SoakCase::Parse(text, file, error) : std::nullopt;
         if (!soakCase) {
-            err << "yardmaster-soak: " << (error.empty() ? file + ": cannot be read" : error) << '\n';
+            err << "yardmaster-soak: " << error << '\n';
             return SoakCommand::kBad;
         }
         const SoakResult result = SoakChild::Run(ReplayBody(*soakCase, true), options.timeout);
