@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/AnimationEvents.h"
-#include "platform/core/Escaped.h"
 #include "platform/services/Log.h"
 #include "platform/text/Escaped.h"
 #include "platform/text/TextFile.h"
