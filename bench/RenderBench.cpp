@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -98,7 +99,8 @@ void Report(benchmark::State& state, GlesRenderer& renderer, uint64_t allocation
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 
-// A whole frame of the game, finished on the GPU: what the player waits for.
+// A whole frame of the game, finished on the GPU: what the player waits for. Every frame is drawn,
+// as if something moved in each (a still picture is not drawn at all).
 void BM_LevelFrame(benchmark::State& state) {
     LevelView view("Level_3", state.range(0) != 0);
     if (!view.error().empty()) {
@@ -108,6 +110,7 @@ void BM_LevelFrame(benchmark::State& state) {
     double renderMs = 0.0;
     const uint64_t before = bench::AllocationCount();
     for (auto _ : state) {
+        view.engine().RedrawPicture();
         view.engine().Step(kFrame);
         glFinish();
         renderMs += view.renderer().stats().cpuMilliseconds;
@@ -133,6 +136,7 @@ void BM_LevelRender(benchmark::State& state) {
         glFinish();
         state.ResumeTiming();
         const uint64_t before = bench::AllocationCount();
+        view.engine().RedrawPicture();
         view.renderer().Render();
         allocations += bench::AllocationCount() - before;
         renderMs += view.renderer().stats().cpuMilliseconds;
@@ -175,23 +179,38 @@ double Median(std::vector<double>& values) {
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) * 0.5;
 }
 
-// The README's measures at 720x1600: arg 0 the largest level, arg 1 an empty frame. Each iteration is
-// one whole frame of the game on the CPU (the frame's updates, animation and the renderer queueing
-// its GL calls); the GPU's work is then finished outside the timing. Medians over the iterations.
+// The README's measures at 720x1600: arg 0 the largest level, arg 1 an empty frame, both drawn in
+// every frame; arg 2 the largest level standing still (its ambient clips at rest, so that no frame
+// is drawn). Each iteration is one whole frame of the game on the CPU (the frame's updates,
+// animation and the renderer queueing its GL calls); the GPU's work is then finished outside the
+// timing. Medians over the iterations.
 void BM_Measures(benchmark::State& state) {
-    const bool empty = state.range(0) != 0;
+    const bool empty = state.range(0) == 1;
+    const bool still = state.range(0) == 2;
     const std::string level = empty ? "Empty" : LargestLevel();
     LevelView view(level.c_str(), false, 720, 1600);
     if (!view.error().empty()) {
         state.SkipWithError(view.error().c_str());
         return;
     }
+    if (still) {
+        for (int i = 0; i < 600 && !view.engine().ambientResting(); ++i) view.engine().Step(kFrame);
+        if (!view.engine().ambientResting()) {
+            state.SkipWithError("the level never came to rest");
+            return;
+        }
+    }
     std::vector<double> frameMs, renderMs;
     frameMs.reserve(4096);
     renderMs.reserve(4096);
+    int drawn = 0;
+    timespec cpuStart{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuStart);
     for (auto _ : state) {
+        if (!still) view.engine().RedrawPicture();
         const auto start = std::chrono::steady_clock::now();
         view.engine().Step(kFrame);
+        drawn += view.renderer().stats().drawn ? 1 : 0;
         const auto end = std::chrono::steady_clock::now();
         if (frameMs.size() < frameMs.capacity()) {
             frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
@@ -201,14 +220,32 @@ void BM_Measures(benchmark::State& state) {
         glFinish();
         state.ResumeTiming();
     }
+    timespec cpuEnd{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuEnd);
+    const double cpuMs = static_cast<double>(cpuEnd.tv_sec - cpuStart.tv_sec) * 1e3 +
+                         static_cast<double>(cpuEnd.tv_nsec - cpuStart.tv_nsec) * 1e-6;
     const RenderStats& stats = view.renderer().stats();
-    state.SetLabel(level);
+    state.SetLabel(still ? level + ", still" : level);
     state.counters["draws"] = stats.drawCalls;
+    state.counters["shadow_draws"] = stats.draws(RenderStats::Pass::Shadow);
+    state.counters["scene_draws"] = stats.draws(RenderStats::Pass::Scene);
+    state.counters["outline_draws"] = stats.draws(RenderStats::Pass::Outline);
+    state.counters["ui_draws"] = stats.draws(RenderStats::Pass::Ui);
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["frame_cpu_ms_median"] = Median(frameMs);
     state.counters["render_cpu_ms_median"] = Median(renderMs);
+    state.counters["frames_drawn"] = drawn;
+    // Every thread's CPU time over the frames, the driver's rasteriser threads and the GPU's share
+    // of the work included: what the frame costs on this machine.
+    state.counters["all_threads_cpu_ms"] = cpuMs / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_Measures)->Arg(0)->Arg(1)->ArgName("empty")->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Measures)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("scene")
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ym

@@ -1,12 +1,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 
+#include "AllocationCounter.h"
+#include "advice/StuckWatch.h"
 #include "levelfile/LevelParser.h"
 #include "solver/Solver.h"
+#include "solver/SolverSearch.h"
 
 namespace {
 
@@ -131,5 +135,88 @@ void BM_ExploreMechanics(benchmark::State& state) {
     state.counters["dead_share"] = last.deadEndShare();
 }
 BENCHMARK(BM_ExploreMechanics)->Unit(benchmark::kMillisecond);
+
+// One frame's share of the stuck watch's search: a slice of StuckWatch::kMovesPerFrame moves
+// tried, within its bound on states, over and over from the same yard (a new search starting when
+// one ends, outside the timing). The mean is a frame's usual cost; "worst_ms" the costliest slice,
+// the table's growth among them; "slices" how many frames one search takes. Both must stay under
+// 2 ms on the machine it runs on (arg: the yard). Once warmed up a slice allocates nothing.
+void BM_StuckSearchSlice(benchmark::State& state) {
+    // The hardest yards the watch meets: the seven-siding finale from its start (the search runs
+    // into its bound), a dead end of Level 38 that is proved by trying every state left, and the
+    // made-up yards above, harder than any level.
+    struct Yard {
+        SolverRules rules;
+        std::vector<SolverRules::Move> before;  // moves played from the start
+    };
+    const auto yard = [&]() -> Yard {
+        switch (state.range(0)) {
+            case 0:
+                return {Load(LevelFile(49), true), {}};
+            case 1: {
+                // D to C, then D to B.
+                SolverRules rules = Load(LevelFile(38), true);
+                return {rules, {{3, 2}, {3, 1}}};
+            }
+            case 2:
+                return {Load(kSeven, false), {}};
+            default:
+                return {Load(kMechanics, false), {}};
+        }
+    }();
+    std::vector<uint8_t> start(static_cast<std::size_t>(yard.rules.stateBytes())), next(start.size());
+    yard.rules.Initial(start.data());
+    for (const SolverRules::Move& m : yard.before) {
+        yard.rules.Apply(start.data(), m, next.data());
+        start.swap(next);
+    }
+    SolverSearch search(yard.rules);
+    search.Reserve(StuckWatch::kMaxStates);
+    search.Start(start.data(), StuckWatch::kMaxStates);
+    double worst = 0.0;
+    std::size_t slices = 0, searches = 0;
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        const uint64_t before = bench::AllocationCount();
+        const auto begin = std::chrono::steady_clock::now();
+        const SolverSearch::Status status = search.Run(StuckWatch::kMovesPerFrame);
+        worst = std::max(
+            worst,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        // Once the first search has sized the queues, a slice allocates nothing.
+        if (searches > 0) allocations += bench::AllocationCount() - before;
+        ++slices;
+        if (status != SolverSearch::Status::Running) {
+            state.PauseTiming();
+            ++searches;
+            state.counters["status"] = static_cast<double>(status);
+            search.Start(start.data(), StuckWatch::kMaxStates);
+            state.ResumeTiming();
+        }
+    }
+    state.counters["worst_ms"] = worst;
+    state.counters["allocs/slice"] =
+        static_cast<double>(allocations) / static_cast<double>(std::max<std::size_t>(slices, 1));
+    if (allocations > 0) state.SkipWithError("a slice of the search allocated once warmed up");
+    state.counters["slices"] =
+        searches > 0 ? static_cast<double>(slices) / static_cast<double>(searches) : 0.0;
+    state.counters["peak_bytes"] = benchmark::Counter(
+        static_cast<double>(search.peakBytes()), benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+}
+BENCHMARK(BM_StuckSearchSlice)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// The start of a new search when the yard has changed: the last one's memory is cleared for reuse.
+void BM_StuckSearchStart(benchmark::State& state) {
+    const SolverRules rules = Load(LevelFile(49), true);
+    std::vector<uint8_t> start(static_cast<std::size_t>(rules.stateBytes()));
+    rules.Initial(start.data());
+    SolverSearch search(rules);
+    search.Reserve(StuckWatch::kMaxStates);
+    search.Start(start.data(), StuckWatch::kMaxStates);
+    while (search.Run(1'000'000) == SolverSearch::Status::Running) {
+    }
+    for (auto _ : state) search.Start(start.data(), StuckWatch::kMaxStates);
+}
+BENCHMARK(BM_StuckSearchStart)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

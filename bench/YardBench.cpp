@@ -25,7 +25,7 @@ namespace {
 
 using namespace ym;
 
-// The largest real level: seven sidings, 25 railcars and a barrier.
+// The largest real level: seven sidings, 25 railcars, passengers, a barrier and its button.
 const std::string kLargestLevel = std::string(YM_RESOURCE_DIR) + "/levels/Level_49.json";
 
 // Loads a level scene and steps until its branches have assembled.
@@ -145,41 +145,66 @@ void BM_StartMoveGeneratedYard(benchmark::State& state) {
 }
 BENCHMARK(BM_StartMoveGeneratedYard)->Arg(0)->Arg(1);
 
-// One frame while eight railcars drive from one siding to another; sent back whenever they stand.
+// One frame of the largest level while eight railcars drive across it, everything else of the level
+// alive around them. Eight railcars from the sidings' open ends go to the eight rails left free and
+// back again whenever they all stand (sent straight by StartMove: the tap rules would send only the
+// one or two of a colour at a time).
 void BM_FrameEightRailcarsMoving(benchmark::State& state) {
     Engine engine;
     engine.log().setEcho(false);
     GameSetup::Install(engine);
-    LevelCatalog::RegisterText(engine.scenes(), "Bench", R"({"sidings": [
-        {"id": "A", "rails": 8, "locomotive": false, "railcars": ["blue", "blue", "blue", "blue", "blue", "blue", "blue", "blue"]},
-        {"id": "B", "rails": 8, "locomotive": false}]})",
-                               "bench.json");
+    LevelCatalog::RegisterFile(engine.scenes(), "Bench", kLargestLevel);
     if (!Load(engine, "Bench")) {
-        state.SkipWithError("the level did not load");
+        state.SkipWithError("Level_49 did not load");
         return;
     }
-    RailBranch* a = Siding("A");
-    RailBranch* b = Siding("B");
-    auto send = [&] {
-        RailBranch* from = a->railcars().empty() ? b : a;
-        RailBranch* to = from == a ? b : a;
-        from->OnTap();
-        to->OnTap();
-    };
-    send();
+    // Railcar i of a branch stands on its rail i.
+    std::vector<std::pair<Railcar*, Rail*>> movers;
+    std::vector<Rail*> free;
+    for (const auto& [id, ref] : FindFirst<LevelInfo>()->sidings) {
+        const RailBranch* branch = ref.get();
+        const auto& railcars = branch->railcars();
+        for (std::size_t i = railcars.size(); i < branch->rails().size(); ++i)
+            free.push_back(branch->rails()[i].get());
+        // The open end's railcar, and the one behind it on the longest sidings.
+        for (std::size_t k = 0; k < railcars.size() && k < (railcars.size() >= 5 ? 2u : 1u); ++k) {
+            const std::size_t i = railcars.size() - 1 - k;
+            movers.emplace_back(railcars[i].get(), branch->rails()[i].get());
+        }
+    }
+    // Each goes to the first free rail it finds a route to (the rails the ones before it left
+    // included), and comes back to where it stood.
+    std::vector<std::pair<Railcar*, std::pair<Rail*, Rail*>>> moves;
+    for (const auto& [railcar, home] : movers) {
+        if (moves.size() == 8) break;
+        for (auto it = free.begin(); it != free.end(); ++it)
+            if (railcar->StartMove(*it, false)) {
+                moves.push_back({railcar, {*it, home}});
+                free.erase(it);
+                free.push_back(home);
+                break;
+            }
+    }
+    if (moves.size() < 8) {
+        state.SkipWithError("fewer than eight railcars found a free rail");
+        return;
+    }
+    bool out = true;
+    int sends = 1;
     int64_t frames = 0;
     int64_t drivingFrames = 0;
     uint64_t drivingAllocations = 0;
-    auto allDriving = [] {
-        for (Railcar* r : FindAll<Railcar>())
-            if (r->state() == Railcar::State::STOP) return false;
+    auto allDriving = [&] {
+        for (const auto& move : moves)
+            if (move.first->state() == Railcar::State::STOP) return false;
         return true;
     };
-    int sends = 1;
     for (auto _ : state) {
         if (Railcar::CheckAllCarsStop()) {
             state.PauseTiming();
-            send();
+            out = !out;
+            for (const auto& [railcar, rails] : moves)
+                railcar->StartMove(out ? rails.first : rails.second, false);
             ++sends;
             state.ResumeTiming();
         }
@@ -212,11 +237,11 @@ void BM_BuildLevelFromFile(benchmark::State& state) {
         auto operation = engine.scenes().LoadSceneAsync("Bench", LoadSceneMode::Single);
         engine.Step(1.0f / 60.0f);
         if (!operation->isDone() || operation->failed()) {
-            state.SkipWithError("the level did not load");
+            state.SkipWithError("Level_49 did not load");
             break;
         }
     }
 }
-BENCHMARK(BM_BuildLevelFromFile);
+BENCHMARK(BM_BuildLevelFromFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace

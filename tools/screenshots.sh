@@ -63,3 +63,11 @@ shot settings 3 '[{"tapSettings":true},{"wait":1.0}]' "$RICH"
 # Other screen shapes: the yard fills the width between the HUD and the boosters on each.
 SIZE=450x1000 shot play-450x1000 43 '[{"wait":0.6}]'
 SIZE=1080x1920 shot play-1080x1920 43 '[{"wait":0.6}]'
+# When the yard is stuck, at a phone's size. B's blues fill C and no send is left: "No moves left",
+# and the hand points at undo (the yard before was winnable), with the undo and retry buttons lit.
+STUCK='{\"level\":26,\"money\":0,\"gift_progress\":0,\"gift_level\":1,\"undo\":2,\"rail\":0,\"swap\":0,\"unlock\":0}'
+SIZE=390x844 shot stuck-no-moves 26 '[{"tap":"B"},{"tap":"C"},{"waitIdle":true},{"hint":true},{"wait":0.62}]' "$STUCK"
+# D to C: moves are left, but the solver proves that none wins; the warning fades in.
+SIZE=390x844 shot stuck-dead-end 30 '[{"tap":"D"},{"tap":"C"},{"waitIdle":true},{"wait":1.0}]'
+# Thirty seconds without a move: the hand taps the siding to take from (then the one to send to).
+SIZE=390x844 shot stuck-hint 38 '[{"wait":30.62}]'

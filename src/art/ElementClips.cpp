@@ -22,11 +22,14 @@ ClipRef Clip(const char* name, WrapMode wrap = WrapMode::Once) {
 std::shared_ptr<const AnimatorController> ElementClips::Passenger() {
     static const auto controller = [] {
         auto idle = Clip("Passenger idle", WrapMode::Loop);
+        idle->setAmbient(true);
         idle->AddTrack("Body", "localScale",
                        {{0.0f, Vec3(1.0f)},
                         {0.9f, Vec3(1.03f, 0.97f, 1.03f), Interp::Smooth},
                         {1.8f, Vec3(1.0f), Interp::Smooth}});
         auto wave = Clip("Passenger wave");
+        // Waiting passengers wave now and then: ambience too, which holds while the yard rests.
+        wave->setAmbient(true);
         wave->AddTrack("Body/Arm", "localRotation.z",
                        {{0.0f, 0.0f},
                         {0.2f, 155.0f, Interp::Smooth},
@@ -68,6 +71,7 @@ std::shared_ptr<const AnimatorController> ElementClips::Passenger() {
 std::shared_ptr<const AnimatorController> ElementClips::Lock() {
     static const auto controller = [] {
         auto idle = Clip("Lock idle", WrapMode::Loop);
+        idle->setAmbient(true);
         idle->AddTrack("", "localRotation.z",
                        {{0.0f, 0.0f}, {1.5f, 3.0f, Interp::Smooth}, {3.0f, 0.0f, Interp::Smooth}});
         // The lock rattles on its railcar: a jolt sideways with a twist.
@@ -150,6 +154,7 @@ void ElementClips::AddButtonClip(Animation& animation) {
 void ElementClips::AddFuseClip(Animation& animation) {
     static const auto flicker = [] {
         auto c = Clip("Fuse", WrapMode::Loop);
+        c->setAmbient(true);
         c->AddTrack("", "localScale",
                     {{0.0f, Vec3(1.0f)},
                      {0.08f, Vec3(1.4f), Interp::Smooth},
@@ -174,6 +179,7 @@ void ElementClips::AddCoinSpin(Animation& animation) {
 void ElementClips::AddKeyHover(Animation& animation) {
     static const auto hover = [] {
         auto c = Clip("Key hover", WrapMode::Loop);
+        c->setAmbient(true);
         c->AddTrack("", "localPosition.y",
                     {{0.0f, kKeyHeight, Interp::Smooth},
                      {0.9f, kKeyHeight + 0.1f, Interp::Smooth},
@@ -190,6 +196,7 @@ void ElementClips::AddKeyHover(Animation& animation) {
 void ElementClips::AddClockHandClip(Animation& animation) {
     static const auto tick = [] {
         auto c = Clip("Clock hand", WrapMode::Loop);
+        c->setAmbient(true);
         // Sixteen ticks a turn, one every eighth of a second.
         std::vector<Keyframe> keys;
         for (int i = 0; i <= 16; ++i)

@@ -33,6 +33,7 @@ std::map<std::string, ClipRef> MakeAll() {
 
     auto idle = std::make_shared<AnimationClip>("Railcar idle + moving");
     idle->setWrapMode(WrapMode::Loop);
+    idle->setAmbient(true);
     // Picked up: the railcar hops gently and rocks from side to side.
     idle->AddTrack("Body", "localPosition.y",
                    {{0.0f, 0.0f}, {0.3f, 0.1f, Interp::Smooth}, {0.6f, 0.0f, Interp::Smooth}});
@@ -126,6 +127,7 @@ void YardClips::AddPointerClip(Animation& animation) {
     static const auto bounce = [] {
         auto c = std::make_shared<AnimationClip>("Pointer bounce");
         c->setWrapMode(WrapMode::Loop);
+        c->setAmbient(true);
         const float y = kPointerHeight;
         // A quick push towards the siding it points up at, a slower return.
         c->AddTrack(
@@ -146,6 +148,7 @@ void YardClips::AddQuestionMarkClip(Animation& animation) {
     static const auto bob = [] {
         auto c = std::make_shared<AnimationClip>("Question mark bob");
         c->setWrapMode(WrapMode::Loop);
+        c->setAmbient(true);
         const float y = kQuestionMarkHeight;
         c->AddTrack("", "localPosition.y",
                     {{0.0f, y, Interp::Smooth}, {0.8f, y + 0.1f, Interp::Smooth}, {1.6f, y, Interp::Smooth}});

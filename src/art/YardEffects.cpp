@@ -57,6 +57,7 @@ void YardEffects::AddChimneySmoke(SceneObject& chimney) {
     s.sizeOverLifetime = ParticleSystem::Curve{{{0.0f, 0.6f}, {1.0f, 2.6f}}};
     s.alphaOverLifetime = ParticleSystem::Curve{{{0.0f, 0.0f}, {0.15f, 1.0f}, {1.0f, 0.0f}}};
     s.maxParticles = 10;
+    s.ambient = true;
     smoke->setSettings(std::move(s));
     smoke->setPlayOnAwake(true);
 }
@@ -162,6 +163,7 @@ void YardEffects::Sparks(ParticleSystem& p) {
     s.gravityModifier = 0.6f;
     s.alphaOverLifetime = ParticleSystem::Curve::Linear(1.0f, 0.0f);
     s.maxParticles = 16;
+    s.ambient = true;
     p.setSettings(std::move(s));
 }
 

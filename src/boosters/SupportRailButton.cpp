@@ -36,6 +36,14 @@ Rail* SupportRailButton::FindTheBottomCenterRail() const {
     return best;
 }
 
+bool SupportRailButton::CanLayPiece() const {
+    return !m_SupportRails && TemplateIndex() < m_SupportRailsTemplates.size() && FindTheBottomCenterRail();
+}
+
+std::size_t SupportRailButton::TemplateIndex() const {
+    return m_Direction == -1 ? 1 : 0;
+}
+
 void SupportRailButton::Use() {
     if (SupportRails* piece = m_SupportRails.get()) {
         RailBranch* branch = piece->railBranch();
@@ -52,7 +60,7 @@ void SupportRailButton::Use() {
     }
     Rail* rail = FindTheBottomCenterRail();
     if (!rail) return;
-    const std::size_t entry = m_Direction == -1 ? 1 : 0;
+    const std::size_t entry = TemplateIndex();
     if (entry >= m_SupportRailsTemplates.size()) return;
     SceneObject* copy = Instantiate(m_SupportRailsTemplates[entry]);
     if (!copy) return;

@@ -22,6 +22,9 @@ public:
 
     SupportRails* supportRails() const { return m_SupportRails.get(); }
     int direction() const { return m_Direction; }
+    // Whether a use now would lay a new piece: no piece to lengthen, a rail on the centre line to
+    // replace and a template for the direction.
+    bool CanLayPiece() const;
     bool Shows(UserData::Field field) const override { return field == UserData::Field::rail; }
 
 protected:
@@ -31,6 +34,8 @@ protected:
 
 private:
     Rail* FindTheBottomCenterRail() const;
+    // The template copied for the current direction.
+    std::size_t TemplateIndex() const;
     Routine CoCommunicateRails();
 
     Ref<SupportRails> m_SupportRails;

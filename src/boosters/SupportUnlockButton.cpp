@@ -27,8 +27,12 @@ void SupportUnlockButton::RefreshInteractable() {
     if (Button* button = GetComponent<Button>()) button->setInteractable(false);
 }
 
+RailcarKey* SupportUnlockButton::KeyToUse() {
+    return FindFirst<RailcarKey>();
+}
+
 void SupportUnlockButton::Use() {
-    RailcarKey* key = FindFirst<RailcarKey>();
+    RailcarKey* key = KeyToUse();
     if (!key) return;
     SpendOne(User::data().unlock);
     // A lock opened earlier (by the key of another railcar) may be gone already.

@@ -5,9 +5,14 @@
 
 namespace ym {
 
+class RailcarKey;
+
 // Opens one lock at once: the lock and its key vanish and the locked railcar is free.
 class SupportUnlockButton : public SupportButton {
 public:
+    // The key whose lock a use opens: the first of the level's.
+    static RailcarKey* KeyToUse();
+
     bool Shows(UserData::Field field) const override { return field == UserData::Field::unlock; }
 
 protected:

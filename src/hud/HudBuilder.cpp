@@ -100,6 +100,7 @@ std::shared_ptr<const AnimatorController> GiftButtonController() {
         idle->AddTrack("", "localScale", {{0.0f, Vec3(1.0f)}});
         auto full = std::make_shared<AnimationClip>("Gift full");
         full->setWrapMode(WrapMode::Loop);
+        full->setAmbient(true);
         full->AddTrack("", "localScale",
                        {{0.0f, Vec3(1.0f)}, {0.4f, Vec3(1.12f), I::Smooth}, {0.8f, Vec3(1.0f), I::Smooth}});
         auto open = std::make_shared<AnimationClip>("Gift open");

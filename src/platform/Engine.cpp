@@ -111,19 +111,29 @@ void Engine::Step(float unscaledDt) {
     // 7. Routines waiting for frames or time.
     m_Routines->ResumeFrameWaiters();
 
-    // 8. Animations and particles, on scaled time.
-    m_Animation->Advance(m_Time.deltaTime);
-    m_Particles->Advance(m_Time.deltaTime);
+    // 8. Animations and particles, on scaled time; what is ambient holds while the scene rests.
+    const bool resting = ambientResting();
+    const bool animating = m_Animation->Advance(m_Time.deltaTime, resting);
+    const bool effects = m_Particles->Advance(m_Time.deltaTime, resting);
 
     // 9. Late updates.
     m_Lifecycle->RunLateUpdates();
 
     // 10. Render.
     m_UI->UpdateLayout();
-    if (m_Renderer) m_Renderer->Render();
+    if (m_Renderer) {
+        m_PictureChanged = m_Picture.Update(m_Screen, *m_UI);
+        m_Rest.EndFrame(dt, m_Input.touched() || animating || effects, m_PictureChanged);
+        m_Renderer->Render();
+    }
 
     // 11. Deferred destruction.
     m_Lifecycle->FlushDestroys();
+}
+
+void Engine::RedrawPicture() {
+    m_PictureChanged = true;
+    m_Picture.Invalidate();
 }
 
 void Engine::DispatchInput() {

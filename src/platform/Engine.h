@@ -10,6 +10,8 @@
 #include "platform/core/Delegate.h"
 #include "platform/core/ObjectLifecycle.h"
 #include "platform/core/Time.h"
+#include "platform/idle/AmbientRest.h"
+#include "platform/idle/PictureWatch.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/routine/RoutineScheduler.h"
@@ -59,7 +61,7 @@ public:
     // Runs one frame with `unscaledDt` seconds of real time, in this order:
     //  1 time  2 pending scene loads  3 starts  4 input and taps  5 physics steps (with their
     //  routines)  6 updates  7 frame and time routines  8 animations and particles  9 late updates
-    //  10 render  11 deferred destruction.
+    //  10 render (when the picture changed, the renderer draws)  11 deferred destruction.
     void Step(float unscaledDt);
 
     TimeState& time() { return m_Time; }
@@ -89,6 +91,15 @@ public:
     void SetStore(std::unique_ptr<KeyValueStore> store);
     void SetRenderer(FrameRenderer* renderer) { m_Renderer = renderer; }
     FrameRenderer* renderer() const { return m_Renderer; }
+
+    // With a renderer: whether this frame shows anything the one before did not. A renderer need
+    // draw, and a host present, only the frames for which it is true: a still scene costs little.
+    bool pictureChanged() const { return m_PictureChanged; }
+    // Makes this frame's picture, and the next one's, count as changed: for a host whose window
+    // lost its picture (shown again, brought back) or that must read this frame's back again.
+    void RedrawPicture();
+    // With a renderer: whether the scene's ambient clips and effects rest (see AmbientRest).
+    bool ambientResting() const { return m_Renderer && m_Rest.resting(); }
 
     // The engine's one T, made on first use and destroyed with the engine, after its objects. Code
     // that game rules reach through static names (the profile, the attempt counter) keeps its state
@@ -123,6 +134,9 @@ private:
     std::unique_ptr<ParticleWorld> m_Particles;
     std::unique_ptr<UISystem> m_UI;
     FrameRenderer* m_Renderer = nullptr;
+    PictureWatch m_Picture;
+    AmbientRest m_Rest;
+    bool m_PictureChanged = true;
     float m_PhysicsAccumulator = 0.0f;
     bool m_FirstPhysicsStepDone = false;
     // Last, so that they go first once the destructor has destroyed every object.

@@ -44,7 +44,7 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& so
             action.kind = ScriptAction::Kind::Wait;
             action.seconds = value.get<double>();
         } else if (key == "waitIdle" || key == "back" || key == "retry" || key == "tapGift" ||
-                   key == "claimGift" || key == "tapSettings") {
+                   key == "claimGift" || key == "tapSettings" || key == "hint") {
             if (value != true) {
                 error = where + ": " + key + " expects true";
                 return std::nullopt;
@@ -54,6 +54,7 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& so
                           : key == "retry"       ? ScriptAction::Kind::Retry
                           : key == "tapGift"     ? ScriptAction::Kind::TapGift
                           : key == "tapSettings" ? ScriptAction::Kind::TapSettings
+                          : key == "hint"        ? ScriptAction::Kind::Hint
                                                  : ScriptAction::Kind::ClaimGift;
         } else if (key == "booster") {
             const bool known = value.is_string() &&

@@ -20,6 +20,7 @@ struct ScriptAction {
         ClaimGift,      // {"claimGift": true}: a tap on the gift screen's claim button
         TapSettings,    // {"tapSettings": true}: a tap on the HUD's settings button
         Booster,        // {"booster": "undo" | "rail" | "swap" | "unlock"}: a tap on that booster button
+        Hint,           // {"hint": true}: once the yard is at rest and judged, its hint shows at once
     };
     Kind kind = Kind::Wait;
     std::string target;

@@ -1,5 +1,6 @@
 #include "runner/ScriptPlayer.h"
 
+#include "advice/YardIdle.h"
 #include "platform/Engine.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
@@ -21,7 +22,7 @@ void ScriptPlayer::OnUpdate() {
     // The script begins once a level is in place and still, as a headless run's does.
     if (!m_Started) {
         const LevelInfo* info = FindFirst<LevelInfo>();
-        if (!info || !ScriptTargets::IsYardIdle(engine)) return;
+        if (!info || !YardIdle::IsIdle(engine)) return;
         for (const auto& [id, branch] : info->sidings)
             if (!branch || branch->rails().empty()) return;
         m_Started = true;
@@ -34,8 +35,13 @@ void ScriptPlayer::OnUpdate() {
             if (Time::time() < m_Until) return;
             break;
         case Wait::Idle:
-            if (!ScriptTargets::IsYardIdle(engine) && Time::unscaledTime() < m_Until) return;
+            if (!YardIdle::IsIdle(engine) && Time::unscaledTime() < m_Until) return;
             break;
+        case Wait::Judged:
+            if (!ScriptTargets::IsJudged(engine) && Time::unscaledTime() < m_Until) return;
+            ScriptTargets::ShowHint();
+            m_Wait = Wait::Frame;
+            return;
         case Wait::None:
             break;
     }
@@ -55,6 +61,10 @@ void ScriptPlayer::OnUpdate() {
         case ScriptAction::Kind::Back:
             engine.input().QueueBackKey();
             m_Wait = Wait::Frame;
+            return;
+        case ScriptAction::Kind::Hint:
+            m_Wait = Wait::Judged;
+            m_Until = Time::unscaledTime() + ScriptRunner::kIdleLimit;
             return;
         default: {
             Vec2 point;

@@ -18,7 +18,7 @@ public:
     bool finished() const { return m_Next >= m_Script.size() && m_Wait == Wait::None; }
 
 private:
-    enum class Wait { None, Frame, Time, Idle };
+    enum class Wait { None, Frame, Time, Idle, Judged };
 
     Wait m_Wait = Wait::None;
     double m_Until = 0.0;

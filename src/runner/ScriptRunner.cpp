@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "advice/YardIdle.h"
 #include "levelfile/LevelParser.h"
 #include "platform/Engine.h"
 #include "platform/core/Find.h"
@@ -125,6 +126,22 @@ bool ScriptRunner::RunAction(const ScriptAction& action, std::string& error) {
             m_Engine.input().QueueBackKey();
             Step();
             return true;
+        case ScriptAction::Kind::Hint: {
+            // The watch judges a yard some frames after it comes to rest: the hint waits for it.
+            const double end = m_Engine.time().unscaledTime + kIdleLimit;
+            Step();
+            while (!ScriptTargets::IsJudged(m_Engine)) {
+                if (m_Engine.time().unscaledTime >= end) {
+                    error = "hint: the yard was not judged within " +
+                            std::to_string(static_cast<int>(kIdleLimit)) + " s";
+                    return false;
+                }
+                Step();
+            }
+            ScriptTargets::ShowHint();
+            Step();
+            return true;
+        }
         default: {
             // Every other action is a real tap, at the screen point where its target shows.
             Vec2 point;
@@ -144,7 +161,7 @@ void ScriptRunner::Wait(double seconds) {
 }
 
 bool ScriptRunner::IsIdle() const {
-    return ScriptTargets::IsYardIdle(m_Engine);
+    return YardIdle::IsIdle(m_Engine);
 }
 
 bool ScriptRunner::WaitIdle(double limitSeconds) {

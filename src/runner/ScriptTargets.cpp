@@ -3,20 +3,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "advice/StuckWatch.h"
+#include "advice/YardIdle.h"
 #include "boosters/SupportRailButton.h"
 #include "boosters/SupportSwapButton.h"
 #include "boosters/SupportUndoButton.h"
 #include "boosters/SupportUnlockButton.h"
-#include "elements/Money.h"
-#include "elements/Passenger.h"
-#include "elements/RailcarKey.h"
 #include "hud/Gift.h"
 #include "hud/GiftButton.h"
-#include "hud/GiftItem.h"
 #include "hud/RetryButton.h"
-#include "platform/Engine.h"
-#include "platform/animation/Animation.h"
-#include "platform/animation/AnimationState.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -26,8 +21,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "railcar/Locomotive.h"
-#include "railcar/Railcar.h"
-#include "screens/UnscaledAnimation.h"
 #include "track/RailBranch.h"
 #include "track/SupportRails.h"
 #include "yard/LevelInfo.h"
@@ -35,8 +28,6 @@
 namespace ym {
 
 namespace {
-
-const std::string kUnlockEffect = "Railcar unlock effect";
 
 bool WidgetPoint(Component* widget, const std::string& what, Vec2& point, std::string& error) {
     if (!widget || !widget->sceneObject().activeInHierarchy()) {
@@ -134,49 +125,15 @@ bool ScriptTargets::TapPoint(const ScriptAction& action, Vec2& point, std::strin
     }
 }
 
-namespace {
-
-// Whether any component of type T passes the test. The list is kept from call to call: the window's
-// script player asks every frame, and a frame allocates nothing.
-template <class T, class Test>
-bool AnyOf(Test test) {
-    static std::vector<T*> found;
-    found.clear();
-    FindAll<T>(found);
-    for (const T* t : found)
-        if (test(*t)) return true;
-    return false;
+bool ScriptTargets::IsJudged(Engine& engine) {
+    if (!YardIdle::IsIdle(engine)) return false;
+    const StuckWatch* watch = FindFirst<StuckWatch>();
+    return !watch || watch->settled();
 }
 
-}  // namespace
-
-bool ScriptTargets::IsYardIdle(Engine& engine) {
-    // An opening lock or a reveal: the railcar cannot be picked up until its clip is over, and the
-    // clip's event may still send its branch's train.
-    if (AnyOf<Railcar>([](const Railcar& r) {
-            if (r.state() != Railcar::State::STOP) return true;
-            const Animation* animation = r.GetComponent<Animation>();
-            return animation && animation->IsPlaying(kUnlockEffect);
-        }))
-        return false;
-    if (AnyOf<Locomotive>([](const Locomotive& l) { return l.state() != Locomotive::State::IDLE; }))
-        return false;
-    if (AnyOf<Passenger>([](const Passenger& p) {
-            return p.state() == Passenger::State::Walk || p.state() == Passenger::State::GiveMoney;
-        }))
-        return false;
-    if (AnyOf<Money>([](const Money& m) { return m.state() == Money::State::Flying; })) return false;
-    if (AnyOf<RailcarKey>(
-            [](const RailcarKey& k) { return k.state() == RailcarKey::State::Fly && k.railcarLock(); }))
-        return false;
-    if (AnyOf<GiftItem>([](const GiftItem& g) { return g.state() == GiftItem::State::Flying; })) return false;
-    // Screen transitions on real time (the scene shield uncovering the view, a screen's show clip).
-    if (AnyOf<UnscaledAnimation>([](const UnscaledAnimation& player) {
-            const AnimationState* state = player.currentState();
-            return player.isPlaying() && (!state || state->wrapMode() != WrapMode::Loop);
-        }))
-        return false;
-    return engine.routines().runningCount() == 0;
+bool ScriptTargets::ShowHint() {
+    StuckWatch* watch = FindFirst<StuckWatch>();
+    return watch && watch->ShowHint();
 }
 
 }  // namespace ym

@@ -19,10 +19,10 @@ public:
     // The screen point of a tapping action's target (a siding, a locomotive, a HUD or screen button);
     // false with a reason when there is none to tap.
     static bool TapPoint(const ScriptAction& action, Vec2& point, std::string& error);
-    // Nothing moves or waits: railcars standing and done with their unlock effect, locomotives home,
-    // no passenger boarding, no coin, key or gift icon flying, no screen transition and no routine
-    // under way.
-    static bool IsYardIdle(Engine& engine);
+    // The yard is at rest and the stuck watch has its verdict on it (what a hint waits for).
+    static bool IsJudged(Engine& engine);
+    // Shows the hint on the yard as it stands; false when there is none to give.
+    static bool ShowHint();
 };
 
 }  // namespace ym

@@ -1,5 +1,6 @@
 #include "runner/SimReport.h"
 
+#include "advice/StuckWatch.h"
 #include "elements/Barrier.h"
 #include "elements/ButtonBarrier.h"
 #include "elements/Money.h"
@@ -109,6 +110,34 @@ nlohmann::ordered_json RailcarJson(const Railcar& railcar) {
         aboard += p->railcar() == &railcar && p->state() >= Passenger::State::GiveMoney;
     j["passengers"] = aboard;
     return j;
+}
+
+// What the stuck watch says: "noMoves", "deadEnd" or null, and the hint its hand shows, a move
+// between two sidings or a button to tap, or null.
+void AddAdvice(nlohmann::ordered_json& report,
+               const std::vector<std::pair<std::string, const RailBranch*>>& listed) {
+    const StuckWatch* watch = FindFirst<StuckWatch>();
+    const StuckWatch::Stuck stuck = watch ? watch->stuck() : StuckWatch::Stuck::None;
+    report["stuck"] = stuck == StuckWatch::Stuck::NoMoves   ? nlohmann::ordered_json("noMoves")
+                      : stuck == StuckWatch::Stuck::DeadEnd ? nlohmann::ordered_json("deadEnd")
+                                                            : nlohmann::ordered_json(nullptr);
+    const StuckWatch::Hint hint = watch ? watch->hint() : StuckWatch::Hint{};
+    nlohmann::ordered_json j = nullptr;
+    switch (hint.kind) {
+        case StuckWatch::Hint::Kind::Move:
+            j["from"] = IdOf(listed, watch->m_Sidings[hint.move.from].get());
+            j["to"] = IdOf(listed, watch->m_Sidings[hint.move.to].get());
+            break;
+        case StuckWatch::Hint::Kind::Undo:
+            j["button"] = "undo";
+            break;
+        case StuckWatch::Hint::Kind::Retry:
+            j["button"] = "retry";
+            break;
+        case StuckWatch::Hint::Kind::None:
+            break;
+    }
+    report["hint"] = j;
 }
 
 }  // namespace
@@ -221,6 +250,7 @@ nlohmann::ordered_json SimReport::Build(Engine& engine) {
         tutorial = nullptr;
     }
     report["tutorial"] = tutorial;
+    AddAdvice(report, listed);
 
     nlohmann::ordered_json analytics = nlohmann::ordered_json::array();
     if (const auto* sink = dynamic_cast<const RecordingAnalyticsSink*>(&engine.analytics())) {

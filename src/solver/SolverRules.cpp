@@ -86,9 +86,12 @@ std::optional<SolverRules> SolverRules::Build(const LevelData& level, std::strin
         }
         rules.m_Sidings.push_back({s.id, s.rails, offset, s.locomotive});
         offset += s.rails;
+        std::vector<int>& specialAt = rules.m_SpecialAt.emplace_back();
         for (const RailcarData& car : s.railcars) {
             ++rules.m_Railcars;
+            specialAt.push_back(-1);
             if (!car.lock && !car.key && !car.bomb) continue;
+            specialAt.back() = static_cast<int>(rules.m_Specials.size());
             Special special;
             special.color = car.color;
             special.lock = car.lock;
@@ -241,6 +244,13 @@ void SolverRules::WriteFlags(uint8_t* state, uint64_t flags) const {
     for (int i = 0; i < m_FlagBytes; ++i) state[m_FlagsOffset + i] = static_cast<uint8_t>(flags >> (8 * i));
 }
 
+uint64_t SolverRules::MergeStayOpen(uint64_t flags) const {
+    for (int b = 0; b < m_Barriers; ++b)
+        if ((m_StayOpenBarriers >> b & 1) && (flags >> b & 1))
+            flags |= m_ButtonsOfBarrier[static_cast<std::size_t>(b)];
+    return flags;
+}
+
 bool SolverRules::IsMove(const uint8_t* state, Move move) const {
     const int n = sidings();
     if (move.from >= n || move.to >= n || move.from == move.to) return false;
@@ -352,10 +362,7 @@ SolverRules::Outcome SolverRules::Apply(const uint8_t* state, Move move, uint8_t
                 flags |= self | barrier;
             }
         }
-        for (int b = 0; b < m_Barriers; ++b)
-            if ((m_StayOpenBarriers >> b & 1) && (flags >> b & 1))
-                flags |= m_ButtonsOfBarrier[static_cast<std::size_t>(b)];
-        WriteFlags(out, flags);
+        WriteFlags(out, MergeStayOpen(flags));
     }
     if (m_TutorialOffset >= 0 && out[m_TutorialOffset] < static_cast<int>(m_Tutorial.size()))
         ++out[m_TutorialOffset];
@@ -450,6 +457,97 @@ int SolverRules::LowerBound(const uint8_t* state) const {
     return std::max({blocks, (touch + 1) / 2, any ? 1 : 0});
 }
 
+int SolverRules::SpecialAt(int siding, int index) const {
+    if (siding < 0 || siding >= sidings()) return -1;
+    const std::vector<int>& at = m_SpecialAt[static_cast<std::size_t>(siding)];
+    return index >= 0 && index < static_cast<int>(at.size()) ? at[static_cast<std::size_t>(index)] : -1;
+}
+
+bool SolverRules::Encode(const SolverState& yard, uint8_t* out, std::string& why) const {
+    std::memset(out, 0, static_cast<std::size_t>(m_StateBytes));
+    if (static_cast<int>(yard.sidings.size()) != sidings()) {
+        why = "the yard has " + std::to_string(yard.sidings.size()) + " sidings, the level " +
+              std::to_string(sidings());
+        return false;
+    }
+    if (static_cast<int>(yard.barriersOpen.size()) != m_Barriers ||
+        static_cast<int>(yard.buttonsPressed.size()) != m_Buttons ||
+        static_cast<int>(yard.switchesOn.size()) != m_Switches) {
+        why = "the yard's barriers, buttons or switches are not the level's";
+        return false;
+    }
+    std::vector<uint8_t> seen(m_Specials.size(), 0);
+    std::vector<uint8_t> locked(m_Specials.size(), 0);
+    std::vector<int> keyless;  // specials whose key has gone
+    for (int i = 0; i < sidings(); ++i) {
+        const Siding& siding = m_Sidings[static_cast<std::size_t>(i)];
+        const std::vector<SolverState::Car>& cars = yard.sidings[static_cast<std::size_t>(i)];
+        if (static_cast<int>(cars.size()) > siding.rails) {
+            why = "siding " + siding.id + " holds more railcars than rails";
+            return false;
+        }
+        for (std::size_t k = 0; k < cars.size(); ++k) {
+            const SolverState::Car& car = cars[k];
+            const std::string where = "siding " + siding.id + " railcar " + std::to_string(k);
+            uint8_t& code = out[static_cast<std::size_t>(siding.offset) + k];
+            if (car.special < 0) {
+                if (car.lock || car.key || car.bomb) {
+                    why = where + " carries something no railcar of the level does";
+                    return false;
+                }
+                code = PlainCode(car.color, car.hidden);
+                continue;
+            }
+            const auto index = static_cast<std::size_t>(car.special);
+            if (index >= m_Specials.size() || seen[index]) {
+                why = where + " is no railcar of the level, or stands twice";
+                return false;
+            }
+            seen[index] = 1;
+            const Special& sp = m_Specials[index];
+            const bool lockOk = !car.lock || car.lock == sp.lock;
+            const bool keyOk = !car.key || car.key == sp.key;
+            const bool bombOk = car.bomb.has_value() == (sp.bomb >= 0) && (!car.bomb || *car.bomb >= 1);
+            if (car.color != sp.color || !lockOk || !keyOk || !bombOk || (car.bomb && *car.bomb > 255)) {
+                why = where + " is not what the level's railcar of its number can be";
+                return false;
+            }
+            if (sp.key && !car.key) keyless.push_back(car.special);
+            locked[index] = car.lock.has_value();
+            code = SpecialCode(car.special, car.hidden, car.lock.has_value());
+            if (car.bomb) out[m_BombsOffset + sp.bomb] = static_cast<uint8_t>(*car.bomb);
+        }
+    }
+    // A key that has gone opened its lock as it went; one whose lock is still on cannot be told.
+    for (int special : keyless) {
+        const int target = m_Specials[static_cast<std::size_t>(special)].keyTarget;
+        if (target >= 0 && locked[static_cast<std::size_t>(target)]) {
+            why = "a key has gone while its lock is still on";
+            return false;
+        }
+    }
+    uint64_t flags = 0;
+    for (int b = 0; b < m_Barriers; ++b)
+        if (yard.barriersOpen[static_cast<std::size_t>(b)]) flags |= uint64_t{1} << b;
+    for (int b = 0; b < m_Buttons; ++b)
+        if (yard.buttonsPressed[static_cast<std::size_t>(b)]) flags |= uint64_t{1} << (m_Barriers + b);
+    for (int w = 0; w < m_Switches; ++w)
+        if (yard.switchesOn[static_cast<std::size_t>(w)])
+            flags |= uint64_t{1} << (m_Barriers + m_Buttons + w);
+    WriteFlags(out, MergeStayOpen(flags));
+    if (m_TutorialOffset >= 0) {
+        if (yard.tutorialStep < 0 || yard.tutorialStep > static_cast<int>(m_Tutorial.size())) {
+            why = "the tutorial step is past the script";
+            return false;
+        }
+        out[m_TutorialOffset] = static_cast<uint8_t>(yard.tutorialStep);
+    } else if (yard.tutorialStep != 0) {
+        why = "the level has no tutorial";
+        return false;
+    }
+    return true;
+}
+
 SolverState SolverRules::Decode(const uint8_t* state) const {
     SolverState out;
     for (const Siding& s : m_Sidings) {
@@ -461,6 +559,7 @@ SolverState SolverRules::Decode(const uint8_t* state) const {
             car.hidden = m_Hidden[code];
             if (const int special = m_SpecialOf[code]; special >= 0) {
                 const Special& sp = m_Specials[static_cast<std::size_t>(special)];
+                car.special = special;
                 if (m_Locked[code]) car.lock = sp.lock;
                 car.key = sp.key;
                 if (sp.bomb >= 0) car.bomb = state[m_BombsOffset + sp.bomb];

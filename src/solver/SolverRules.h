@@ -53,6 +53,7 @@ public:
     int stateWords() const { return m_StateBytes / 8; }
     int sidings() const { return static_cast<int>(m_Sidings.size()); }
     const std::string& sidingId(int siding) const { return m_Sidings[static_cast<std::size_t>(siding)].id; }
+    int railsOf(int siding) const { return m_Sidings[static_cast<std::size_t>(siding)].rails; }
     std::vector<std::string> sidingIds() const;
     int railcarCount() const { return m_Railcars; }
     const SolverRoutes& routes() const { return m_Routes; }
@@ -74,6 +75,17 @@ public:
     // A lower bound on the moves still needed to win; it falls by at most one per move.
     int LowerBound(const uint8_t* state) const;
     bool IsEmpty(const uint8_t* state) const;
+
+    // The number of the level's railcar `index` (from the head) of `siding` among those that carry
+    // a lock, key or bomb (SolverState::Car::special), or -1 when it carries none of them.
+    int SpecialAt(int siding, int index) const;
+
+    // Encodes a yard spelled out, the inverse of Decode. A railcar whose key has gone (the unlock
+    // booster takes a key with its lock) is encoded as it would be with the key, which opens nothing
+    // when its lock is open. False, with the reason, when the yard is not one of this level's:
+    // other sidings or elements, more railcars than rails, a railcar said to carry what the level's
+    // railcar of that number does not, a bomb at 0 turns, a tutorial step past the script.
+    bool Encode(const SolverState& yard, uint8_t* out, std::string& why) const;
 
     // The state spelled out. A button counts as pressed as soon as its barrier is open and no switch
     // can close it again, since pressing it then changes nothing; that merges equal states.
@@ -103,12 +115,15 @@ private:
     bool Complete(const uint8_t* state, int siding) const;
     uint64_t ReadFlags(const uint8_t* state) const;
     void WriteFlags(uint8_t* state, uint64_t flags) const;
+    // The buttons of barriers that no switch can close again count as pressed once those are open.
+    uint64_t MergeStayOpen(uint64_t flags) const;
     uint8_t PlainCode(ElementColor color, bool hidden) const;
     uint8_t SpecialCode(int special, bool hidden, bool locked) const;
     void BuildTables();
 
     std::vector<Siding> m_Sidings;
     std::vector<Special> m_Specials;
+    std::vector<std::vector<int>> m_SpecialAt;  // per siding, per railcar of the level
     std::vector<uint8_t> m_Initial;
     SolverRoutes m_Routes;
     // Per ordered pair of sidings: the barrier bits on the route and the controls passed, in order.

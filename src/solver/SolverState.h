@@ -18,6 +18,11 @@ struct SolverState {
         std::optional<ElementColor> lock;  // while the lock is on
         std::optional<ElementColor> key;
         std::optional<int> bomb;  // turns left of a burning bomb
+        // Which of the level's railcars with a lock, key or bomb this is (their number in level
+        // order, sidings in order, each from its head) while it still carries one; -1 once it carries
+        // nothing, when it is like any other railcar of its colour. A key opens one lock, so
+        // railcars with the same things aboard are not interchangeable.
+        int special = -1;
         bool operator==(const Car&) const = default;
     };
 

@@ -1,5 +1,6 @@
 #include "solver/SolverStateStore.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 
@@ -50,21 +51,39 @@ uint32_t SolverStateStore::Insert(const uint8_t* state, bool& added) {
     }
     const uint32_t index = static_cast<uint32_t>(m_Size);
     assert(index < kNone - 1);
-    if ((index >> kChunkBits) >= m_Chunks.size())
-        m_Chunks.push_back(
-            std::make_unique_for_overwrite<uint64_t[]>(static_cast<std::size_t>(kChunkMask + 1) * m_Words));
+    if ((index >> kChunkBits) >= m_Chunks.size()) AddChunk();
     std::memcpy(Slot(index), state, m_Words * 8);
     ++m_Size;
     m_Table[slot] = tag | (static_cast<uint64_t>(index) + 1);
     added = true;
     // At most half full, so that probes stay short.
-    if (m_Size * 2 > m_Table.size()) Grow();
+    if (m_Size * 2 > m_Table.size()) Resize(m_Table.size() * 2);
     if (bytes() > m_PeakBytes) m_PeakBytes = bytes();
     return index;
 }
 
-void SolverStateStore::Grow() {
-    std::vector<uint64_t> table(m_Table.size() * 2, 0);
+void SolverStateStore::Clear() {
+    m_Size = 0;
+    std::fill(m_Table.begin(), m_Table.end(), 0);
+}
+
+void SolverStateStore::Reserve(std::size_t states) {
+    std::size_t slots = m_Table.size();
+    while (states * 2 > slots) slots *= 2;
+    if (slots > m_Table.size()) Resize(slots);
+    const std::size_t chunks = (states + kChunkMask) >> kChunkBits;
+    while (m_Chunks.size() < chunks) AddChunk();
+    if (bytes() > m_PeakBytes) m_PeakBytes = bytes();
+}
+
+void SolverStateStore::AddChunk() {
+    // Left uninitialised, as every slot is written before it is read (not make_unique, which would
+    // zero a chunk; the browser build's library has no make_unique_for_overwrite).
+    m_Chunks.emplace_back(new uint64_t[static_cast<std::size_t>(kChunkMask + 1) * m_Words]);
+}
+
+void SolverStateStore::Resize(std::size_t slots) {
+    std::vector<uint64_t> table(slots, 0);
     if (const std::size_t during = bytes() + table.size() * 8; during > m_PeakBytes) m_PeakBytes = during;
     const std::size_t mask = table.size() - 1;
     for (uint64_t entry : m_Table) {

@@ -17,6 +17,13 @@ public:
 
     explicit SolverStateStore(int stateBytes);
 
+    // Forgets every state but keeps the memory, so that the next search allocates nothing until it
+    // outgrows this one.
+    void Clear();
+    // Makes room for `states` states at once, so that the table never grows on the way there (a
+    // growth rehashes every state in one go).
+    void Reserve(std::size_t states);
+
     // The index of `state`, which is added when it is new (`added` tells which).
     uint32_t Insert(const uint8_t* state, bool& added);
     // The index of `state`, or kNone.
@@ -37,7 +44,8 @@ private:
         return reinterpret_cast<uint8_t*>(m_Chunks[index >> kChunkBits].get() +
                                           static_cast<std::size_t>(index & kChunkMask) * m_Words);
     }
-    void Grow();
+    void Resize(std::size_t slots);
+    void AddChunk();
 
     static constexpr uint32_t kChunkBits = 16;
     static constexpr uint32_t kChunkMask = (1u << kChunkBits) - 1;

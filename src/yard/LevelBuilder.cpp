@@ -1,5 +1,6 @@
 #include "yard/LevelBuilder.h"
 
+#include "advice/AdviceBuilder.h"
 #include "art/SceneryModels.h"
 #include "art/TrackModels.h"
 #include "art/YardArt.h"
@@ -222,20 +223,30 @@ bool LevelBuilder::Build(const LevelData& level, const std::string& source, std:
 
     SceneObject* track = Child("Track", yard);
     std::vector<Rail*> railObjects;
-    for (const auto& rail : layout.rails) railObjects.push_back(BuildRail(rail, track));
+    for (const auto& rail : layout.rails) {
+        railObjects.push_back(BuildRail(rail, track));
+        // The level's own track, the ground and the setting stand still: the renderer merges them.
+        railObjects.back()->railModel()->GetComponent<MeshRenderer>()->setStatic(true);
+    }
 
     SceneObject* sidings = Child("Sidings", yard);
     SceneObject* cars = Child("Railcars", yard);
     SceneObject* elements = Child("Elements", yard);
+    // The sidings and their railcars as the level put them, for the stuck watch.
+    std::vector<Ref<RailBranch>> branches;
+    std::vector<std::vector<Ref<Railcar>>> railcars;
     for (std::size_t i = 0; i < layout.sidings.size(); ++i) {
         const auto& siding = layout.sidings[i];
         const SidingData& data = level.sidings[i];
         RailBranch* branch = BuildBranch(siding, sidings);
         info->sidings.emplace_back(siding.id, branch);
+        branches.emplace_back(branch);
         if (siding.hasLocomotive) branch->m_Locomotive = BuildLocomotive(siding, sidings);
+        std::vector<Ref<Railcar>>& placed = railcars.emplace_back();
         for (std::size_t k = 0; k < data.railcars.size(); ++k) {
             const Vec3 at = layout.rails[static_cast<std::size_t>(siding.rails[k])].position;
-            BuildRailcar(data.railcars[k], "Railcar " + siding.id + std::to_string(k), at, cars);
+            placed.emplace_back(
+                BuildRailcar(data.railcars[k], "Railcar " + siding.id + std::to_string(k), at, cars));
             ElementBuilder::BuildCarried(data.railcars[k], at, elements);
         }
     }
@@ -272,14 +283,18 @@ bool LevelBuilder::Build(const LevelData& level, const std::string& source, std:
     if (level.firework) ElementBuilder::BuildFirework(layout, elements);
 
     SceneObject* ground = SceneObject::Create("Ground");
-    AddModel(ground, art.GroundMesh(), {art.Ground()})->setCastShadows(false);
+    MeshRenderer* groundModel = AddModel(ground, art.GroundMesh(), {art.Ground()});
+    groundModel->setCastShadows(false);
+    groundModel->setStatic(true);
     SceneObject* setting = SceneObject::Create("Setting");
     setting->setLayer(Layers::kIgnoreRaycast);
-    AddModel(setting, SceneryModels::Setting(layout, false).front(), {art.Painted()})->setCastShadows(false);
+    MeshRenderer* flat = AddModel(setting, SceneryModels::Setting(layout, false).front(), {art.Painted()});
+    flat->setCastShadows(false);
+    flat->setStatic(true);
     for (const MeshRef& tile : SceneryModels::Setting(layout, true)) {
         SceneObject* trees = Child("Trees", setting);
         trees->setLayer(Layers::kIgnoreRaycast);
-        AddModel(trees, tile, {art.Painted()});
+        AddModel(trees, tile, {art.Painted()})->setStatic(true);
     }
 
     SceneObject* cameraObject = SceneObject::Create("Main Camera");
@@ -323,8 +338,10 @@ bool LevelBuilder::Build(const LevelData& level, const std::string& source, std:
     }
 
     auto* game = SceneObject::Create("Game")->AddComponent<Game>();
-    game->m_Canvas =
+    Canvas* hud =
         HudBuilder::Build({level.gift, level.boosters, {BoosterPieces::Piece(1), BoosterPieces::Piece(-1)}});
+    game->m_Canvas = hud;
+    AdviceBuilder::Build(level, *hud, std::move(branches), std::move(railcars));
     return true;
 }
 

@@ -15,14 +15,14 @@ TEST(ScriptTest, ReadsEveryActionInOrder) {
     const auto script = ParseScript(R"([
         {"tap": "A"}, {"tapLocomotive": "B"}, {"wait": 1.5}, {"wait": 0}, {"waitIdle": true}, {"back": true},
         {"retry": true}, {"tapGift": true}, {"claimGift": true}, {"booster": "undo"}, {"booster": "rail"},
-        {"booster": "swap"}, {"booster": "unlock"}, {"tapSettings": true}
+        {"booster": "swap"}, {"booster": "unlock"}, {"tapSettings": true}, {"hint": true}
     ])",
                                     "play.json", error);
     ASSERT_TRUE(script) << error;
     const std::vector<Kind> kinds = {Kind::Tap,       Kind::TapLocomotive, Kind::Wait,    Kind::Wait,
                                      Kind::WaitIdle,  Kind::Back,          Kind::Retry,   Kind::TapGift,
                                      Kind::ClaimGift, Kind::Booster,       Kind::Booster, Kind::Booster,
-                                     Kind::Booster,   Kind::TapSettings};
+                                     Kind::Booster,   Kind::TapSettings,   Kind::Hint};
     ASSERT_EQ(script->size(), kinds.size());
     for (std::size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ((*script)[i].kind, kinds[i]) << i;
     EXPECT_EQ((*script)[0].target, "A");

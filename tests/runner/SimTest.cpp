@@ -159,6 +159,40 @@ TEST(SimTest, PlaysALevelToItsWinAndReportsWhatHappened) {
     fs::remove(script);
 }
 
+TEST(SimTest, TheReportSaysWhenTheYardIsStuckAndNamesTheHintsMove) {
+    struct Case {
+        const char* level;
+        const char* script;
+        nlohmann::json stuck;
+        nlohmann::json hint;
+    };
+    const Case cases[] = {
+        {"26",
+         R"([{"tap": "B"}, {"tap": "C"}, {"waitIdle": true}, {"hint": true}])",
+         "noMoves",
+         {{"button", "retry"}}},
+        {"30",
+         R"([{"tap": "D"}, {"tap": "C"}, {"waitIdle": true}, {"hint": true}])",
+         "deadEnd",
+         {{"button", "retry"}}},
+        // Level 7's shortest win begins with A to D.
+        {"7", R"([{"hint": true}])", nullptr, {{"from", "A"}, {"to", "D"}}},
+        // Before a hint is asked for, none shows.
+        {"7", R"([{"waitIdle": true}])", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("Level ") + c.level + " " + c.script);
+        const fs::path script = WriteTemp("stuck.json", c.script);
+        const SimRun run = RunSim({"--level", c.level, "--script", script.string()});
+        fs::remove(script);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const nlohmann::json report = nlohmann::json::parse(run.out, nullptr, false);
+        ASSERT_TRUE(report.is_object()) << run.out;
+        EXPECT_EQ(report["stuck"], c.stuck);
+        EXPECT_EQ(report["hint"], c.hint);
+    }
+}
+
 struct BadLevel {
     const char* name;
     const char* text;

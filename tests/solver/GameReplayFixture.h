@@ -9,13 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "elements/Barrier.h"
-#include "elements/ButtonBarrier.h"
-#include "elements/RailcarBomb.h"
-#include "elements/RailcarKey.h"
-#include "elements/RailcarLock.h"
-#include "elements/Switch.h"
-#include "feedback/Tutorial.h"
+#include "advice/StuckWatch.h"
 #include "game/Game.h"
 #include "platform/core/Find.h"
 #include "railcar/Railcar.h"
@@ -48,33 +42,12 @@ protected:
         return game ? game->state : Game::State::Play;
     }
 
-    // The yard as the game shows it, in the solver's terms.
+    // The yard as the game shows it, in the solver's terms, as the stuck watch reads it.
     SolverState ReadYard() const {
         SolverState s;
-        const LevelInfo* info = runner->level();
-        if (!info) return s;
-        for (const auto& [id, ref] : info->sidings) {
-            std::vector<SolverState::Car> cars;
-            if (const RailBranch* branch = ref.get()) {
-                for (const Ref<Railcar>& r : branch->railcars()) {
-                    if (!r) continue;
-                    SolverState::Car car;
-                    car.color = r->railcarColor();
-                    car.hidden = r->colorState() == Railcar::ColorState::Hidden;
-                    if (const RailcarLock* lock = r->railcarLock()) car.lock = lock->color();
-                    if (const RailcarKey* key = r->railcarKey()) car.key = key->color();
-                    if (const RailcarBomb* bomb = r->bomb()) car.bomb = bomb->turn();
-                    cars.push_back(car);
-                }
-            }
-            s.sidings.push_back(std::move(cars));
-        }
-        for (const Barrier* b : FindAll<Barrier>())
-            s.barriersOpen.push_back(b->state() == Barrier::State::Open);
-        for (const ButtonBarrier* b : FindAll<ButtonBarrier>())
-            s.buttonsPressed.push_back(b->state() == ButtonBarrier::State::PRESSED);
-        for (const Switch* w : FindAll<Switch>()) s.switchesOn.push_back(w->state() == Switch::State::ON);
-        if (const Tutorial* t = FindFirst<Tutorial>()) s.tutorialStep = t->currentBranch();
+        std::string why;
+        const StuckWatch* watch = FindFirst<StuckWatch>();
+        EXPECT_TRUE(watch && watch->ReadYard(s, why)) << why;
         return s;
     }
 

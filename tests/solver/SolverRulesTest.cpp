@@ -314,5 +314,71 @@ TEST(SolverRulesTest, LevelsBeyondTheEncodingAreRefusedWithAReason) {
     EXPECT_NE(error.find("buttons"), std::string::npos) << error;
 }
 
+// The watch encodes the live yard: every state that play reaches, spelled out and encoded again,
+// must be itself.
+TEST(SolverRulesTest, AYardSpelledOutEncodesToItsOwnState) {
+    std::mt19937 random(5);
+    for (const char* json : {test::kMixedOdd, test::kMixedEven, test::kKeyChain, test::kTwoLocksOneColour,
+                             test::kSwitchStartingOn, test::kButtonOnAnotherRoute}) {
+        SCOPED_TRACE(json);
+        Yard yard = Make(json);
+        std::vector<uint8_t> encoded(yard.state.size());
+        for (int step = 0; step < 40; ++step) {
+            std::string why;
+            ASSERT_TRUE(yard.rules.Encode(yard.Now(), encoded.data(), why)) << why << "\n" << yard.Text();
+            ASSERT_EQ(encoded, yard.state) << yard.Text();
+            Move moves[SolverRules::kMaxMoves];
+            const int n = yard.rules.Moves(yard.state.data(), moves);
+            if (n == 0) break;
+            const Move m = moves[std::uniform_int_distribution<int>(0, n - 1)(random)];
+            if (yard.rules.Apply(yard.state.data(), m, yard.next.data()) != Outcome::Moved) break;
+            yard.state.swap(yard.next);
+        }
+    }
+}
+
+TEST(SolverRulesTest, AYardThatIsNotTheLevelsIsNotEncoded) {
+    const Yard yard =
+        Make(Sidings(R"({"id": "A", "rails": 2, "railcars": [{"color": "red", "lock": "green"}, "blue"]},
+                                      {"id": "B", "rails": 2, "railcars": [{"color": "green", "key": "green"},
+                                                                          {"color": "blue", "bomb": 4}]},
+                                      {"id": "C", "rails": 1})"));
+    struct Case {
+        const char* name;
+        void (*change)(SolverState&);
+    };
+    const Case cases[] = {
+        {"a siding short", [](SolverState& s) { s.sidings.pop_back(); }},
+        {"more railcars than rails", [](SolverState& s) { s.sidings[2].resize(2); }},
+        {"a lock no railcar of the level has",
+         [](SolverState& s) { s.sidings[0][1].lock = ElementColor::Green; }},
+        {"a lock of another colour", [](SolverState& s) { s.sidings[0][0].lock = ElementColor::Pink; }},
+        {"the same railcar twice", [](SolverState& s) { s.sidings[2].push_back(s.sidings[0][0]); }},
+        {"a burnt-out bomb still in the yard", [](SolverState& s) { s.sidings[1][1].bomb = 0; }},
+        {"a bomb lost", [](SolverState& s) { s.sidings[1][1].bomb.reset(); }},
+        {"a key gone while its lock is on", [](SolverState& s) { s.sidings[1][0].key.reset(); }},
+        {"a tutorial the level has not", [](SolverState& s) { s.tutorialStep = 1; }},
+        {"a barrier the level has not", [](SolverState& s) { s.barriersOpen.push_back(true); }},
+    };
+    std::vector<uint8_t> out(yard.state.size());
+    std::string why;
+    ASSERT_TRUE(yard.rules.Encode(yard.Now(), out.data(), why)) << why;
+    for (const Case& c : cases) {
+        SolverState changed = yard.Now();
+        c.change(changed);
+        why.clear();
+        EXPECT_FALSE(yard.rules.Encode(changed, out.data(), why)) << c.name;
+        EXPECT_FALSE(why.empty()) << c.name;
+    }
+    // Once its lock is off, a key that has gone opens nothing: the yard is the one with the key.
+    SolverState opened = yard.Now();
+    opened.sidings[0][0].lock.reset();
+    std::vector<uint8_t> withKey(out.size());
+    ASSERT_TRUE(yard.rules.Encode(opened, withKey.data(), why)) << why;
+    opened.sidings[1][0].key.reset();
+    ASSERT_TRUE(yard.rules.Encode(opened, out.data(), why)) << why;
+    EXPECT_EQ(out, withKey);
+}
+
 }  // namespace
 }  // namespace ym

@@ -8,6 +8,7 @@
 #include "SolverTestLevels.h"
 #include "levelfile/LevelParser.h"
 #include "solver/Solver.h"
+#include "solver/SolverSearch.h"
 
 namespace ym {
 namespace {
@@ -78,6 +79,9 @@ TEST(SolverSearchTest, AYardThatStartsEmptyIsNeverWon) {
 struct Census {
     std::size_t states = 0, deadEnds = 0, winStates = 0, losingMoves = 0;
     int shortest = -1;
+    // Every reachable state, and whether a win can be reached from it.
+    std::vector<std::vector<uint8_t>> reachable;
+    std::vector<bool> good;
 };
 
 Census Count(const SolverRules& rules) {
@@ -132,6 +136,8 @@ Census Count(const SolverRules& rules) {
         census.deadEnds += !good[i];
         census.winStates += wins[i];
     }
+    census.reachable = states;
+    census.good = good;
     return census;
 }
 
@@ -155,6 +161,64 @@ TEST(SolverSearchTest, TheExplorationCountsTheStatesAndTheDeadEndsExactly) {
     EXPECT_EQ(reds.shortest, 2);
     EXPECT_GT(reds.deadEnds, 0u);
     EXPECT_LT(reds.deadEnds, reds.expanded);
+}
+
+// The stuck watch's question, asked of every reachable state: a search from it, run in slices of a
+// few moves by one search object used again and again, must find a win exactly where the census
+// says one can be reached, as short by A* as breadth first, and prove the rest dead.
+TEST(SolverSearchTest, ASearchInSlicesFromAnyStateFindsAWinExactlyWhereOneIsLeft) {
+    for (const char* json : {test::kThreeReds, test::kMixedOdd, test::kBombInTime, test::kSwitchStartingOn,
+                             test::kTwoLocksOneColour}) {
+        SCOPED_TRACE(json);
+        const SolverRules rules = Rules(json);
+        const Census census = Count(rules);
+        SolverSearch astar(rules), breadth(rules);
+        std::size_t dead = 0;
+        for (std::size_t i = 0; i < census.reachable.size(); ++i) {
+            const uint8_t* state = census.reachable[i].data();
+            astar.Start(state, 1'000'000);
+            breadth.Start(state, 1'000'000, false);
+            SolverSearch::Status status = SolverSearch::Status::Running;
+            while ((status = astar.Run(7)) == SolverSearch::Status::Running) {
+            }
+            while (breadth.Run(1'000'000) == SolverSearch::Status::Running) {
+            }
+            ASSERT_EQ(status == SolverSearch::Status::Solved, census.good[i]) << "state " << i;
+            ASSERT_EQ(breadth.status(), status) << "state " << i;
+            if (status == SolverSearch::Status::Unsolvable) {
+                ++dead;
+                continue;
+            }
+            EXPECT_EQ(astar.moves().size(), breadth.moves().size()) << "state " << i;
+            std::vector<uint8_t> s = census.reachable[i], n(s.size());
+            Outcome outcome = Outcome::Moved;
+            for (const SolverRules::Move m : astar.moves()) {
+                ASSERT_TRUE(rules.IsMove(s.data(), m));
+                outcome = rules.Apply(s.data(), m, n.data());
+                s.swap(n);
+            }
+            EXPECT_EQ(outcome, Outcome::Won) << "state " << i;
+        }
+        EXPECT_EQ(dead, census.deadEnds);
+    }
+}
+
+TEST(SolverSearchTest, ASearchPastItsBoundOfStatesSaysSo) {
+    const SolverRules rules = Rules(test::kMixedOdd);
+    std::vector<uint8_t> start(static_cast<std::size_t>(rules.stateBytes()));
+    rules.Initial(start.data());
+    SolverSearch search(rules);
+    search.Start(start.data(), 20, false);
+    while (search.Run(5) == SolverSearch::Status::Running) {
+    }
+    EXPECT_EQ(search.status(), SolverSearch::Status::OutOfBound);
+    EXPECT_TRUE(search.moves().empty());
+    // The same object then searches to the end when given room.
+    search.Start(start.data(), 1'000'000);
+    while (search.Run(5) == SolverSearch::Status::Running) {
+    }
+    EXPECT_EQ(search.status(), SolverSearch::Status::Solved);
+    EXPECT_EQ(search.moves().size(), Solver(rules).Solve().moves.size());
 }
 
 // Random small levels with every mechanic: A* with the lower bound must find wins exactly as short

@@ -22,7 +22,9 @@ constexpr const char* kUsage =
     "  --script  a JSON list of actions: {\"tap\": \"A\"}, {\"tapLocomotive\": \"A\"}, {\"wait\": 1.5},\n"
     "            {\"waitIdle\": true}, {\"back\": true}, {\"retry\": true}, {\"tapGift\": true},\n"
     "            {\"claimGift\": true}, {\"tapSettings\": true}, {\"booster\": \"undo\" | \"rail\" | "
-    "\"swap\" | \"unlock\"}\n"
+    "\"swap\" | \"unlock\"},\n"
+    "            {\"hint\": true} (waits until the yard is judged, then shows its hint: the report's "
+    "\"hint\")\n"
     "  --profile the key-value store file that holds the profile (default: an empty store in memory)\n"
     "  --dt      seconds per frame, 0.001 to 0.1 (default 1/60)\n"
     "  --seed    seed of the random source (default 1)\n";

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "IconScene.h"
 #include "levelfile/LevelParser.h"
 #include "platform/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -28,11 +29,16 @@
 #include "yard/GameSetup.h"
 #include "yard/LevelCatalog.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/sdl/BrowserPage.h"
+#include "runner/StatusPublisher.h"
+#endif
+
 namespace {
 
 constexpr const char* kUsage =
     "usage: yardmaster [--level N|FILE] [--script FILE] [--size WxH] [--frames N] [--dt SECONDS]\n"
-    "                  [--screenshot FILE] [--quit-after-script] [--fps] [--help]\n"
+    "                  [--screenshot FILE] [--quit-after-script] [--fps] [--no-shadows] [--icon] [--help]\n"
     "  --level N            play level N without touching the saved profile\n"
     "  --level FILE         play the level file FILE (as level 1) without touching the saved profile\n"
     "  --script FILE        play a yardmaster-sim script of actions in the window\n"
@@ -44,6 +50,8 @@ constexpr const char* kUsage =
     "  --quit-after-script  quit on the frame the script has played to its end (with --screenshot,\n"
     "                       that frame is the picture)\n"
     "  --fps                show the frames per second\n"
+    "  --no-shadows         draw without shadows (for a slow GPU)\n"
+    "  --icon               draw the app's icon instead of the game (with --size and --screenshot)\n"
     "  --help               show this help and quit\n"
     "Close the window to quit; Escape closes the top screen.\n";
 
@@ -57,7 +65,9 @@ struct Options {
     std::string levelFile;  // a level file played as level 1
     float dt = 0.0f;        // 0: the clock's
     bool fps = false;
+    bool shadows = true;
     bool quitAfterScript = false;
+    bool icon = false;
     bool help = false;
 };
 
@@ -94,8 +104,16 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.fps = true;
             continue;
         }
+        if (arg == "--no-shadows") {
+            options.shadows = false;
+            continue;
+        }
         if (arg == "--quit-after-script") {
             options.quitAfterScript = true;
+            continue;
+        }
+        if (arg == "--icon") {
+            options.icon = true;
             continue;
         }
         if (arg != "--size" && arg != "--frames" && arg != "--screenshot" && arg != "--level" &&
@@ -160,7 +178,12 @@ std::unique_ptr<ym::KeyValueStore> MakeStore(const Options& options) {
     const std::filesystem::path folder = ym::SdlPaths::UserDataFolder();
     std::unique_ptr<ym::KeyValueStore> saved;
     if (!folder.empty()) {
+#ifdef __EMSCRIPTEN__
+        // The page's files live in memory: this store keeps them in the browser's storage too.
+        saved = ym::BrowserPage::PersistentStore(folder / "profile.json");
+#else
         saved = std::make_unique<ym::FileKeyValueStore>(folder / "profile.json");
+#endif
     } else {
         ym::Log::Warning("no folder for the player's data: progress is kept for this run only");
         saved = std::make_unique<ym::MemoryKeyValueStore>();
@@ -190,6 +213,15 @@ private:
     ym::SdlHost& m_Host;
 };
 
+// What a run of the game holds, made in this order and undone in the reverse: the host closes
+// before the engine goes, and the renderer frees its GL objects while the host's context exists.
+struct Session {
+    ym::Engine engine;
+    ym::SdlHost host;
+    ym::GlesRenderer renderer;
+    ScriptEndWatch watch{renderer, host};
+};
+
 // The game starts in its start-up scene, whose Main loads the profile's level.
 ym::ScriptPlayer* StartGame(ym::Engine& engine, const Options& options, const ym::Script* script) {
     engine.SetStore(MakeStore(options));
@@ -201,6 +233,11 @@ ym::ScriptPlayer* StartGame(ym::Engine& engine, const Options& options, const ym
     if (!options.levelFile.empty())
         ym::LevelCatalog::RegisterFile(engine.scenes(), "Level_1", options.levelFile);
     if (options.level > 0) ym::User::data().level = static_cast<int32_t>(options.level);
+#ifdef __EMSCRIPTEN__
+    // The page shows what the game shows; its tests wait on it and aim their taps by it.
+    ym::SceneObject::Create("Page status")->AddComponent<ym::StatusPublisher>()->m_Publish =
+        &ym::BrowserPage::SetStatus;
+#endif
     ym::ScriptPlayer* player = nullptr;
     if (script) {
         player = ym::SceneObject::Create("Script")->AddComponent<ym::ScriptPlayer>();
@@ -233,8 +270,11 @@ int Run(const Options& options) {
             return 2;
         }
     }
-    ym::Engine engine;
-    ym::SdlHost host;
+    auto session = std::make_unique<Session>();
+    ym::Engine& engine = session->engine;
+    ym::SdlHost& host = session->host;
+    ym::GlesRenderer& renderer = session->renderer;
+    ScriptEndWatch& watch = session->watch;
     ym::SdlHost::Options window;
     window.width = options.width;
     window.height = options.height;
@@ -253,16 +293,17 @@ int Run(const Options& options) {
             return 1;
     }
 
-    ym::GlesRenderer renderer;
-    if (!renderer.Initialise()) return 1;  // the renderer has logged why
+    ym::GlesRenderer::Options rendering;
+    if (!options.shadows) rendering.shadowMapSize = 0;
+    if (!renderer.Initialise(rendering)) return 1;  // the renderer has logged why
     // A phone may hand the game a new GL context: the renderer's objects are made again in it.
-    host.setContextResetHandler([&renderer, &host] {
+    // The new context gets the same options (a game started without shadows stays without them).
+    host.setContextResetHandler([&renderer, &host, rendering] {
         renderer.Shutdown();
-        if (renderer.Initialise()) return;
+        if (renderer.Initialise(rendering)) return;
         ym::Log::Error("yardmaster: the renderer cannot start again in the new GL context");
         host.RequestQuit();
     });
-    ScriptEndWatch watch(renderer, host);
     if (options.quitAfterScript) {
         engine.SetRenderer(&watch);
     } else {
@@ -274,9 +315,18 @@ int Run(const Options& options) {
     renderer.setShowFps(options.fps);
     // White stands out round a railcar of any colour, yellow ones too.
     renderer.setOutlineColor({1.0f, 1.0f, 1.0f, 1.0f});
-    watch.m_Player = StartGame(engine, options, script ? &*script : nullptr);
+    if (options.icon) {
+        ym::IconScene::Build();
+    } else {
+        watch.m_Player = StartGame(engine, options, script ? &*script : nullptr);
+    }
 
     host.Run(options.frames);
+    if (ym::SdlHost::kPageRunsFrames) {
+        // The page runs the frames from here on, for as long as it is open: the session stays.
+        session.release();
+        return 0;
+    }
 
     engine.SetRenderer(nullptr);
     host.setContextResetHandler(nullptr);

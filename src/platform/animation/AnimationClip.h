@@ -144,6 +144,10 @@ public:
     void setLength(float length) { m_Length = length; }
     WrapMode wrapMode() const { return m_WrapMode; }
     void setWrapMode(WrapMode mode) { m_WrapMode = mode; }
+    // A clip that only livens the scene (a bob, breathing, a wave now and then): it holds where it
+    // is while the scene rests (AmbientRest), so that a still scene needs no new frames.
+    bool ambient() const { return m_Ambient; }
+    void setAmbient(bool ambient) { m_Ambient = ambient; }
 
     // Adds a track on the named property (see the file format above). Keys are sorted by time; their
     // width must match the property's. False (and a logged error) for an unknown property or bad keys.
@@ -176,6 +180,7 @@ private:
     float m_Length = 0.0f;
     float m_ContentEnd = 0.0f;
     WrapMode m_WrapMode = WrapMode::Default;
+    bool m_Ambient = false;
     std::vector<AnimationTrack> m_Tracks;
     std::vector<AnimationEvent> m_Events;
     mutable std::vector<int> m_WarnedFunctions;  // function ids already warned about

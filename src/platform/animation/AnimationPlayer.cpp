@@ -195,14 +195,16 @@ bool AnimationPlayer::AnyEnabled() const {
     return std::any_of(m_States.begin(), m_States.end(), [](const auto& s) { return s->m_Enabled; });
 }
 
-void AnimationPlayer::Step(float dt) {
-    Advance(dt);
+bool AnimationPlayer::Step(float dt, bool holdAmbient) {
+    const bool moved = Advance(dt, holdAmbient);
     Apply();
     FireEvents();
     Finish();
+    return moved;
 }
 
-void AnimationPlayer::Advance(float dt) {
+bool AnimationPlayer::Advance(float dt, bool holdAmbient) {
+    bool moved = false;
     for (const auto& p : m_States) {
         AnimationState& s = *p;
         s.m_ApplyThisFrame = false;
@@ -218,7 +220,8 @@ void AnimationPlayer::Advance(float dt) {
         float to;
         if (s.m_Advancing) {
             from = s.m_Time;
-            to = from + dt * s.m_Speed;
+            const bool ambient = s.m_Clip && s.m_Clip->ambient();
+            to = from + (holdAmbient && ambient ? 0.0f : dt) * s.m_Speed;
             if (mode == WrapMode::Once) {
                 if (s.m_Speed >= 0.0f && to >= length) {
                     to = length;
@@ -229,6 +232,8 @@ void AnimationPlayer::Advance(float dt) {
                 }
             }
             s.m_CycleEnded = ReachesEnd(mode, from, to, length);
+            // A clamped clip past its end keeps its pose: only a new pose is a change.
+            moved = moved || (!ambient && WrapTime(mode, from, length) != WrapTime(mode, to, length));
             s.m_Time = to;
             s.m_EventTime = to;
         } else {
@@ -254,6 +259,7 @@ void AnimationPlayer::Advance(float dt) {
         s.m_ApplyThisFrame = true;
         s.m_FinishSerial = s.m_Serial;
     }
+    return moved;
 }
 
 void AnimationPlayer::PrepareSample() {

@@ -43,10 +43,12 @@ public:
     void StopAll();
     bool AnyEnabled() const;
 
-    // Frame step 8: Advance, Apply, FireEvents, Finish.
-    void Step(float dt);
-    // Moves the time of every state started by Play and works out what to apply and which events to fire.
-    void Advance(float dt);
+    // Frame step 8: Advance, Apply, FireEvents, Finish. Returns what Advance does.
+    bool Step(float dt, bool holdAmbient = false);
+    // Moves the time of every state started by Play and works out what to apply and which events to
+    // fire. With `holdAmbient` the states of ambient clips keep their time (and fire nothing new).
+    // True when a state of a clip that is not ambient moved on to another pose.
+    bool Advance(float dt, bool holdAmbient = false);
     // Sets the values of every state marked by Advance (or PrepareSample) on their targets.
     void Apply();
     // Fires the events crossed in this frame's Advance, state by state, each state's in time order.

@@ -6,17 +6,19 @@
 
 namespace ym {
 
-void AnimationSystem::Advance(float dt) {
+bool AnimationSystem::Advance(float dt, bool holdAmbient) {
+    bool moved = false;
     m_Animations.clear();
     FindAll(m_Animations);
     for (Animation* a : m_Animations)
         // An earlier event this frame may have turned it off.
-        if (!a->isDestroying() && a->isActiveAndEnabled()) a->m_Player.Step(dt);
+        if (!a->isDestroying() && a->isActiveAndEnabled()) moved = a->m_Player.Step(dt, holdAmbient) || moved;
 
     m_Animators.clear();
     FindAll(m_Animators);
     for (Animator* a : m_Animators)
-        if (!a->isDestroying() && a->isActiveAndEnabled()) a->Step(dt);
+        if (!a->isDestroying() && a->isActiveAndEnabled()) moved = a->Step(dt, holdAmbient) || moved;
+    return moved;
 }
 
 }  // namespace ym

@@ -8,10 +8,12 @@ class Animation;
 class Animator;
 
 // Frame step 8: advances every enabled Animation and Animator on an active object on scaled time,
-// applies their values and fires their events (in creation order, Animations first).
+// applies their values and fires their events (in creation order, Animations first). With
+// `holdAmbient`, ambient clips keep their time (the scene rests). True when a clip that is not
+// ambient played on.
 class AnimationSystem {
 public:
-    void Advance(float dt);
+    bool Advance(float dt, bool holdAmbient = false);
 
 private:
     std::vector<Animation*> m_Animations;  // reused every frame

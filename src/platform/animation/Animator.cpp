@@ -122,11 +122,17 @@ void Animator::Enter(int state) {
     m_Player.Play(m_Player.at(static_cast<std::size_t>(state)));
 }
 
-bool Animator::TakeTriggerTransition() {
+bool Animator::TakeTriggerTransition(bool holdAmbient) {
+    auto ambient = [&](int state) {
+        const AnimationClipRef& clip = m_Player.at(static_cast<std::size_t>(state)).clip();
+        return clip && clip->ambient();
+    };
     for (const TriggerTransition& t : m_Transitions) {
         if (t.from != m_Current && t.from != -1) continue;
         uint8_t& set = m_TriggerSet[static_cast<std::size_t>(t.trigger)];
         if (!set) continue;
+        // From one ambient clip to another waits, set, until the scene wakes.
+        if (holdAmbient && ambient(m_Current) && ambient(t.to)) continue;
         set = 0;
         Enter(t.to);
         return true;
@@ -134,10 +140,10 @@ bool Animator::TakeTriggerTransition() {
     return false;
 }
 
-void Animator::Step(float dt) {
-    if (m_Current < 0) return;
-    TakeTriggerTransition();
-    m_Player.Advance(dt * m_Speed);
+bool Animator::Step(float dt, bool holdAmbient) {
+    if (m_Current < 0) return false;
+    TakeTriggerTransition(holdAmbient);
+    const bool moved = m_Player.Advance(dt * m_Speed, holdAmbient);
     m_Player.Apply();
     AnimationState& state = m_Player.at(static_cast<std::size_t>(m_Current));
     const int current = m_Current;
@@ -153,6 +159,7 @@ void Animator::Step(float dt) {
         }
     }
     m_Player.Finish();
+    return moved;
 }
 
 }  // namespace ym

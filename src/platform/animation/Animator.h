@@ -51,10 +51,11 @@ private:
         int to;
     };
 
-    void Step(float dt);
+    // Frame step 8; true when a state of a clip that is not ambient moved on.
+    bool Step(float dt, bool holdAmbient = false);
     void Enter(int state);
     int TriggerIndex(const std::string& name);
-    bool TakeTriggerTransition();
+    bool TakeTriggerTransition(bool holdAmbient);
 
     AnimationPlayer m_Player;
     std::shared_ptr<const AnimatorController> m_Controller;

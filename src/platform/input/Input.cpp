@@ -44,6 +44,7 @@ void InputState::BeginFrame() {
                 break;
         }
     }
+    m_Touched = !m_Queue.empty() || m_Held;
     m_Queue.clear();
 }
 

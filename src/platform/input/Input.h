@@ -28,6 +28,8 @@ public:
     bool GetPointerUp() const { return m_Up; }
     bool GetPointer() const { return m_Held; }
     bool GetBackKeyDown() const { return m_Back; }
+    // Whether anything came in this frame (a move included) or the pointer is held down.
+    bool touched() const { return m_Touched; }
 
 private:
     enum class Kind { Move, Down, Up, Back };
@@ -42,6 +44,7 @@ private:
     bool m_Up = false;
     bool m_Held = false;
     bool m_Back = false;
+    bool m_Touched = false;
 };
 
 // Static view of the current frame's input, for game code. Button 0 is the primary pointer.

@@ -90,6 +90,8 @@ public:
         Curve sizeOverLifetime;   // times the start size
         Curve alphaOverLifetime;  // times the start alpha
         int maxParticles = 1000;  // the pool size; emission beyond it is dropped
+        // Only livens the scene (steam, sparks): it stands still while the scene rests (AmbientRest).
+        bool ambient = false;
     };
 
     // One live particle, as the renderer reads it.

@@ -17,7 +17,9 @@ class ParticleWorld {
 public:
     explicit ParticleWorld(uint64_t seed);
 
-    void Advance(float dt);
+    // With `holdAmbient`, ambient systems stand still, their particles in the air (the scene rests).
+    // True when a system that is not ambient is alive.
+    bool Advance(float dt, bool holdAmbient = false);
     RandomSource& random() { return m_Random; }
 
 private:

@@ -38,12 +38,18 @@ public:
     void setCastShadows(bool c) { m_CastShadows = c; }
     bool receiveShadows() const { return m_ReceiveShadows; }
     void setReceiveShadows(bool r) { m_ReceiveShadows = r; }
+    // A promise that the object seldom changes (track, ground, trees): the renderer merges such
+    // renderers into a few meshes and keeps their shadows, and makes them again whenever one does
+    // change after all (moves, shows, hides, takes other materials). Colours may change freely.
+    bool isStatic() const { return m_Static; }
+    void setStatic(bool s) { m_Static = s; }
 
 private:
     std::vector<MaterialRef> m_Materials;
     MaterialRef m_OwnInstance;
     bool m_CastShadows = true;
     bool m_ReceiveShadows = true;
+    bool m_Static = false;
 };
 
 }  // namespace ym

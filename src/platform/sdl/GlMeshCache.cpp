@@ -8,6 +8,7 @@
 #include "platform/render/MeshCalculator.h"
 #include "platform/sdl/GlErrors.h"
 #include "platform/sdl/GlShaders.h"
+#include "platform/sdl/InstanceStream.h"
 #include "platform/services/Log.h"
 
 namespace ym {
@@ -117,6 +118,8 @@ void GlMeshCache::Upload(const Mesh& mesh, GlMesh& out) {
     MeshCalculator::Bounds(mesh, min, max);
     out.boundsCenter = (min + max) * 0.5f;
     out.boundsRadius = glm::length(max - min) * 0.5f;
+    out.boundsMin = min;
+    out.boundsMax = max;
 
     ClearGlErrors();
     glGenVertexArrays(1, &out.vao);
@@ -139,6 +142,7 @@ void GlMeshCache::Upload(const Mesh& mesh, GlMesh& out) {
     glEnableVertexAttribArray(shaders::kColor);
     glVertexAttribPointer(shaders::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    InstanceStream::EnableAttributes();
 
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, out.ibo);
     // Small meshes (all of the yard's) take half the index memory.

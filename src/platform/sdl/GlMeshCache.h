@@ -18,9 +18,11 @@ struct GlMesh {
     unsigned int ibo = 0;
     unsigned int indexType = 0;  // GL_UNSIGNED_SHORT or GL_UNSIGNED_INT
     uint32_t indexCount = 0;     // 0 for a mesh that cannot be drawn (none, or bad indices)
-    // A sphere around the vertices, in the mesh's own space, for culling.
+    // A sphere around the vertices, in the mesh's own space, for culling, and their box.
     Vec3 boundsCenter{0.0f};
     float boundsRadius = 0.0f;
+    Vec3 boundsMin{0.0f};
+    Vec3 boundsMax{0.0f};
     std::weak_ptr<const Mesh> source;
 };
 

@@ -2,23 +2,41 @@
 
 namespace ym::shaders {
 
+// Every mesh program takes its object's place per instance: three rows of the model matrix. Normals
+// turn by the cofactors of its linear part, which is the inverse transpose but for a factor that the
+// fragment shader's normalisation drops (its sign, the determinant's, is put back).
+#define YM_INSTANCE_TRANSFORM                                                            \
+    "layout(location = 7) in vec4 a_ModelRow0;\n"                                        \
+    "layout(location = 8) in vec4 a_ModelRow1;\n"                                        \
+    "layout(location = 9) in vec4 a_ModelRow2;\n"                                        \
+    "vec3 WorldPoint(vec3 p) {\n"                                                        \
+    "    vec4 h = vec4(p, 1.0);\n"                                                       \
+    "    return vec3(dot(a_ModelRow0, h), dot(a_ModelRow1, h), dot(a_ModelRow2, h));\n"  \
+    "}\n"                                                                                \
+    "vec3 WorldNormal(vec3 n) {\n"                                                       \
+    "    mat3 m = transpose(mat3(a_ModelRow0.xyz, a_ModelRow1.xyz, a_ModelRow2.xyz));\n" \
+    "    vec3 c = cross(m[1], m[2]);\n"                                                  \
+    "    mat3 cofactors = mat3(c, cross(m[2], m[0]), cross(m[0], m[1]));\n"              \
+    "    return (dot(m[0], c) < 0.0 ? -1.0 : 1.0) * (cofactors * n);\n"                  \
+    "}\n"
+
 // Meshes: directional lights with a hemisphere ambient (a little brighter from the sky than from the
 // ground, so that sides and tops of boxes read apart even in shadow) and a soft shadow map lookup.
-const char* const kMeshVertex = R"(#version 300 es
+// The material's colour comes per instance and multiplies the vertex colour.
+const char* const kMeshVertex = "#version 300 es\n" YM_INSTANCE_TRANSFORM R"(
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 3) in vec4 a_Color;
+layout(location = 10) in vec4 a_InstanceColor;
 uniform mat4 u_ViewProjection;
-uniform mat4 u_Model;
-uniform mat3 u_NormalMatrix;
 uniform mat4 u_ShadowMatrix;
 out vec3 v_Normal;
 out vec4 v_Color;
 out vec3 v_ShadowCoord;
 void main() {
-    vec4 world = u_Model * vec4(a_Position, 1.0);
-    v_Normal = u_NormalMatrix * a_Normal;
-    v_Color = a_Color;
+    vec4 world = vec4(WorldPoint(a_Position), 1.0);
+    v_Normal = WorldNormal(a_Normal);
+    v_Color = a_InstanceColor * a_Color;
     v_ShadowCoord = (u_ShadowMatrix * world).xyz;
     gl_Position = u_ViewProjection * world;
 }
@@ -28,7 +46,6 @@ const char* const kMeshFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
 const int kMaxLights = 4;
-uniform vec4 u_Color;
 uniform bool u_Lit;
 uniform bool u_Transparent;
 uniform bool u_ReceiveShadows;
@@ -46,17 +63,19 @@ in vec4 v_Color;
 in vec3 v_ShadowCoord;
 out vec4 o_Color;
 
+// Four hardware-compared lookups: each is already a bilinear blend of 2x2 depth tests, so together
+// they soften the edge over about four texels, as nine taps did at a little under half the cost.
 float ShadowVisibility(vec3 coord) {
     if (coord.x <= 0.0 || coord.x >= 1.0 || coord.y <= 0.0 || coord.y >= 1.0 || coord.z >= 1.0) return 1.0;
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(u_ShadowMap, vec3(coord.xy + vec2(float(x), float(y)) * u_ShadowTexel * 1.5, coord.z));
-    return sum / 9.0;
+    vec2 d = u_ShadowTexel * 1.25;
+    return 0.25 * (texture(u_ShadowMap, vec3(coord.xy + vec2(-d.x, -d.y), coord.z)) +
+                   texture(u_ShadowMap, vec3(coord.xy + vec2(d.x, -d.y), coord.z)) +
+                   texture(u_ShadowMap, vec3(coord.xy + vec2(-d.x, d.y), coord.z)) +
+                   texture(u_ShadowMap, vec3(coord.xy + vec2(d.x, d.y), coord.z)));
 }
 
 void main() {
-    vec4 base = u_Color * v_Color;
+    vec4 base = v_Color;
     vec3 rgb = base.rgb;
     if (u_Lit) {
         float visibility = 1.0;
@@ -82,17 +101,15 @@ void main() {
 
 // Outlines: the mesh pushed outwards in screen space along its averaged normals by a width in pixels,
 // so that the band has the same width however far the object is.
-const char* const kOutlineVertex = R"(#version 300 es
+const char* const kOutlineVertex = "#version 300 es\n" YM_INSTANCE_TRANSFORM R"(
 layout(location = 0) in vec3 a_Position;
 layout(location = 2) in vec3 a_OutlineNormal;
 uniform mat4 u_ViewProjection;
-uniform mat4 u_Model;
-uniform mat3 u_NormalMatrix;
 uniform vec2 u_Viewport;
 uniform float u_Width;
 void main() {
-    vec4 clip = u_ViewProjection * (u_Model * vec4(a_Position, 1.0));
-    vec4 clipNormal = u_ViewProjection * vec4(u_NormalMatrix * a_OutlineNormal, 0.0);
+    vec4 clip = u_ViewProjection * vec4(WorldPoint(a_Position), 1.0);
+    vec4 clipNormal = u_ViewProjection * vec4(WorldNormal(a_OutlineNormal), 0.0);
     // How the normal moves the projected point, in pixels.
     vec2 ndcNormal = clipNormal.xy - clip.xy * (clipNormal.w / clip.w);
     vec2 pixels = ndcNormal * u_Viewport;
@@ -109,11 +126,10 @@ out vec4 o_Color;
 void main() { o_Color = vec4(u_Color.rgb * u_Color.a, u_Color.a); }
 )";
 
-const char* const kShadowVertex = R"(#version 300 es
+const char* const kShadowVertex = "#version 300 es\n" YM_INSTANCE_TRANSFORM R"(
 layout(location = 0) in vec3 a_Position;
 uniform mat4 u_LightViewProjection;
-uniform mat4 u_Model;
-void main() { gl_Position = u_LightViewProjection * (u_Model * vec4(a_Position, 1.0)); }
+void main() { gl_Position = u_LightViewProjection * vec4(WorldPoint(a_Position), 1.0); }
 )";
 
 const char* const kShadowFragment = R"(#version 300 es
@@ -180,37 +196,59 @@ void main() {
 }
 )";
 
-// UI quads: a rectangle in its object's local plane, with local coordinates from its bottom left
-// corner and texture coordinates whose v runs down from the top (as glyph images are stored).
+// UI quads, one instance each: a rectangle in its object's local plane (which the instance maps to
+// clip space by its x and y axes and its origin), with local coordinates from its bottom left corner
+// and texture coordinates whose v runs down from the top (as glyph images are stored). Shapes and
+// texts are one program, so that a whole canvas can be one draw.
 const char* const kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 a_Corner;
-uniform mat4 u_Mvp;
-uniform vec4 u_Rect;
-uniform vec4 u_UvRect;
+layout(location = 4) in vec4 a_ClipX;
+layout(location = 5) in vec4 a_ClipY;
+layout(location = 6) in vec4 a_ClipOrigin;
+layout(location = 7) in vec4 a_Rect;
+layout(location = 8) in vec4 a_UvRect;
+layout(location = 9) in vec4 a_Color;     // a shape's colour, a text's fill
+layout(location = 10) in vec4 a_Outline;  // a text's outline colour
+layout(location = 11) in vec4 a_Shape;    // kind (0 rectangle, 1 rounded, 2 ellipse, 3 icon, 4 text), icon, radius, alpha
+layout(location = 12) in vec4 a_IconBox;  // the icon's square inside the rectangle, from its bottom left corner
+layout(location = 13) in vec4 a_Fill;     // method (0 none, 1 horizontal, 2 vertical, 3 radial), amount, clockwise
 out vec2 v_Local;
 out vec2 v_Uv;
+flat out vec2 v_Size;
+flat out vec4 v_Color;
+flat out vec4 v_Outline;
+flat out vec4 v_Shape;
+flat out vec4 v_IconBox;
+flat out vec4 v_Fill;
 void main() {
-    vec2 pos = mix(u_Rect.xy, u_Rect.zw, a_Corner);
-    v_Local = pos - u_Rect.xy;
-    v_Uv = mix(u_UvRect.xy, u_UvRect.zw, vec2(a_Corner.x, 1.0 - a_Corner.y));
-    gl_Position = u_Mvp * vec4(pos, 0.0, 1.0);
+    vec2 pos = mix(a_Rect.xy, a_Rect.zw, a_Corner);
+    v_Local = pos - a_Rect.xy;
+    v_Uv = mix(a_UvRect.xy, a_UvRect.zw, vec2(a_Corner.x, 1.0 - a_Corner.y));
+    v_Size = a_Rect.zw - a_Rect.xy;
+    v_Color = a_Color;
+    v_Outline = a_Outline;
+    v_Shape = a_Shape;
+    v_IconBox = a_IconBox;
+    v_Fill = a_Fill;
+    gl_Position = a_ClipX * pos.x + a_ClipY * pos.y + a_ClipOrigin;
 }
 )";
 
 // Shapes by signed distance, antialiased over one pixel. Icons live in a -1..1 square (y up); each
-// gives the distance to its shape and to a detail drawn a shade darker inside it.
-const char* const kUiShapeFragment = R"(#version 300 es
+// gives the distance to its shape and to a detail drawn a shade darker inside it. Texts: red holds
+// the glyphs' coverage and green the outline's, so colours can change without drawing the glyphs
+// again.
+const char* const kUiFragment = R"(#version 300 es
 precision highp float;
-uniform vec2 u_Size;
-uniform vec4 u_Color;
-uniform int u_Shape;  // 0 rectangle, 1 rounded rectangle, 2 ellipse, 3 icon
-uniform int u_Icon;
-uniform float u_Radius;
-uniform vec4 u_IconBox;  // the icon's square inside the rectangle, from its bottom left corner
-uniform int u_FillMethod;  // 0 none, 1 horizontal, 2 vertical, 3 radial
-uniform float u_FillAmount;
-uniform bool u_FillClockwise;
+uniform sampler2D u_Texture;
 in vec2 v_Local;
+in vec2 v_Uv;
+flat in vec2 v_Size;
+flat in vec4 v_Color;
+flat in vec4 v_Outline;
+flat in vec4 v_Shape;
+flat in vec4 v_IconBox;
+flat in vec4 v_Fill;
 out vec4 o_Color;
 
 const float kTau = 6.2831853;
@@ -366,59 +404,54 @@ vec2 Icon(int icon, vec2 p) {
 }
 
 float FillMask(vec2 uv, vec2 p) {
-    if (u_FillMethod == 1) return step(uv.x, u_FillAmount);
-    if (u_FillMethod == 2) return step(uv.y, u_FillAmount);
-    if (u_FillMethod == 3) {
-        if (u_FillAmount >= 1.0) return 1.0;
+    int method = int(v_Fill.x + 0.5);
+    float amount = v_Fill.y;
+    if (method == 1) return step(uv.x, amount);
+    if (method == 2) return step(uv.y, amount);
+    if (method == 3) {
+        if (amount >= 1.0) return 1.0;
         float a = atan(p.x, p.y);  // 0 at twelve o'clock, growing clockwise
         if (a < 0.0) a += kTau;
         float t = a / kTau;
-        if (!u_FillClockwise) t = 1.0 - t;
-        return step(t, u_FillAmount);
+        if (v_Fill.z < 0.5) t = 1.0 - t;
+        return step(t, amount);
     }
     return 1.0;
 }
 
-void main() {
+vec4 Text() {
+    vec2 c = texture(u_Texture, v_Uv).rg;
+    float fill = c.r * v_Color.a;
+    float outline = c.g * v_Outline.a * (1.0 - fill);
+    return vec4(v_Color.rgb * fill + v_Outline.rgb * outline, fill + outline) * v_Shape.w;
+}
+
+vec4 Shape() {
+    int shape = int(v_Shape.x + 0.5);
     float fw = max(max(fwidth(v_Local.x), fwidth(v_Local.y)), 1e-6);
-    vec2 halfSize = u_Size * 0.5;
+    vec2 halfSize = v_Size * 0.5;
     vec2 p = v_Local - halfSize;
     float coverage = 1.0;
     float shade = 1.0;
-    if (u_Shape == 1) {
-        coverage = Cover(RoundBox(p, halfSize, u_Radius), fw);
-    } else if (u_Shape == 2) {
+    if (shape == 1) {
+        coverage = Cover(RoundBox(p, halfSize, v_Shape.z), fw);
+    } else if (shape == 2) {
         coverage = Cover((length(p / max(halfSize, vec2(1e-6))) - 1.0) * min(halfSize.x, halfSize.y), fw);
-    } else if (u_Shape == 3) {
-        vec2 boxHalf = max((u_IconBox.zw - u_IconBox.xy) * 0.5, vec2(1e-6));
-        vec2 q = (v_Local - (u_IconBox.xy + boxHalf)) / boxHalf;
+    } else if (shape == 3) {
+        vec2 boxHalf = max((v_IconBox.zw - v_IconBox.xy) * 0.5, vec2(1e-6));
+        vec2 q = (v_Local - (v_IconBox.xy + boxHalf)) / boxHalf;
         float qfw = fw / min(boxHalf.x, boxHalf.y);
-        vec2 d = Icon(u_Icon, q);
+        vec2 d = Icon(int(v_Shape.y + 0.5), q);
         coverage = Cover(d.x, qfw);
         shade = mix(1.0, 0.7, Cover(d.y, qfw));
     }
-    coverage *= FillMask(v_Local / max(u_Size, vec2(1e-6)), p);
-    float a = u_Color.a * coverage;
-    if (a <= 0.0) discard;
-    o_Color = vec4(u_Color.rgb * shade * a, a);
+    coverage *= FillMask(v_Local / max(v_Size, vec2(1e-6)), p);
+    float a = v_Color.a * coverage;
+    return vec4(v_Color.rgb * shade * a, a);
 }
-)";
 
-// Text: red holds the glyphs' coverage and green the outline's, so colours can change without
-// drawing the glyphs again.
-const char* const kTextFragment = R"(#version 300 es
-precision mediump float;
-uniform sampler2D u_Texture;
-uniform vec4 u_FillColor;
-uniform vec4 u_OutlineColor;
-uniform float u_Alpha;
-in vec2 v_Uv;
-out vec4 o_Color;
 void main() {
-    vec2 c = texture(u_Texture, v_Uv).rg;
-    float fill = c.r * u_FillColor.a;
-    float outline = c.g * u_OutlineColor.a * (1.0 - fill);
-    vec4 color = vec4(u_FillColor.rgb * fill + u_OutlineColor.rgb * outline, fill + outline) * u_Alpha;
+    vec4 color = v_Shape.x > 3.5 ? Text() : Shape();
     if (color.a <= 0.002) discard;
     o_Color = color;
 }

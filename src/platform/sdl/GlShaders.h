@@ -12,6 +12,10 @@ inline constexpr int kColor = 3;
 inline constexpr int kParticleCenterSize = 4;
 inline constexpr int kParticleColor = 5;
 inline constexpr int kParticleSpin = 6;
+// Per UI quad, from 4 to 13 (see kUiVertex). Per mesh instance: three rows of its model matrix (7 to
+// 9), then its colour.
+inline constexpr int kInstanceModel = 7;
+inline constexpr int kInstanceColor = 10;
 
 // The most directional lights one draw takes.
 inline constexpr int kMaxLights = 4;
@@ -27,7 +31,6 @@ extern const char* const kSkyFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 extern const char* const kUiVertex;
-extern const char* const kUiShapeFragment;
-extern const char* const kTextFragment;
+extern const char* const kUiFragment;
 
 }  // namespace ym::shaders

@@ -46,6 +46,14 @@ Vec4 Row(const Mat4& m, int i) {
     return {m[0][i], m[1][i], m[2][i], m[3][i]};
 }
 
+// Whether an item puts a shadow into the map of the light with this culling mask: opaque casters
+// on a layer the light takes.
+template <class Item>
+bool Casts(const Item& item, uint32_t lightMask) {
+    const MaterialRef& first = item.materials->front();
+    return item.castShadows && (lightMask & Layers::Mask(item.layer)) && first && !first->transparent();
+}
+
 }  // namespace
 
 GlesRenderer::~GlesRenderer() {
@@ -53,6 +61,9 @@ GlesRenderer::~GlesRenderer() {
 }
 
 void GlesRenderer::Shutdown() {
+    m_Pacer.Release();
+    m_Static.Clear();
+    m_Instances.Release();
     m_Meshes.Clear();
     m_ShadowMap.Release();
     m_Particles.Release();
@@ -100,7 +111,9 @@ bool GlesRenderer::Initialise(const Options& options) {
     while (glGetError() != GL_NO_ERROR) {
     }
     m_StencilOutlines = options.stencilOutlines && m_StencilBits > 0;
-    if (!BuildPrograms() || !m_Particles.Initialise() || !m_Ui.Initialise()) {
+    m_StaticShadowVersion = 0;
+    m_HasPicture = false;
+    if (!BuildPrograms() || !m_Instances.Initialise() || !m_Particles.Initialise() || !m_Ui.Initialise()) {
         Shutdown();
         return false;
     }
@@ -123,21 +136,24 @@ bool GlesRenderer::BuildPrograms() {
         !m_SkyProgram.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment))
         return false;
     const GlProgram& m = m_MeshProgram;
-    m_MeshU = {m.UniformLocation("u_ViewProjection"), m.UniformLocation("u_Model"),
-               m.UniformLocation("u_NormalMatrix"),   m.UniformLocation("u_ShadowMatrix"),
-               m.UniformLocation("u_Color"),          m.UniformLocation("u_Lit"),
-               m.UniformLocation("u_Transparent"),    m.UniformLocation("u_ReceiveShadows"),
-               m.UniformLocation("u_LightCount"),     m.UniformLocation("u_LightMask"),
-               m.UniformLocation("u_LightDirection"), m.UniformLocation("u_LightColor"),
-               m.UniformLocation("u_LightAmbient"),   m.UniformLocation("u_ShadowLight"),
-               m.UniformLocation("u_ShadowStrength"), m.UniformLocation("u_ShadowTexel"),
+    m_MeshU = {m.UniformLocation("u_ViewProjection"),
+               m.UniformLocation("u_ShadowMatrix"),
+               m.UniformLocation("u_Lit"),
+               m.UniformLocation("u_Transparent"),
+               m.UniformLocation("u_ReceiveShadows"),
+               m.UniformLocation("u_LightCount"),
+               m.UniformLocation("u_LightMask"),
+               m.UniformLocation("u_LightDirection"),
+               m.UniformLocation("u_LightColor"),
+               m.UniformLocation("u_LightAmbient"),
+               m.UniformLocation("u_ShadowLight"),
+               m.UniformLocation("u_ShadowStrength"),
+               m.UniformLocation("u_ShadowTexel"),
                m.UniformLocation("u_ShadowMap")};
     const GlProgram& o = m_OutlineProgram;
-    m_OutlineU = {o.UniformLocation("u_ViewProjection"), o.UniformLocation("u_Model"),
-                  o.UniformLocation("u_NormalMatrix"),   o.UniformLocation("u_Viewport"),
-                  o.UniformLocation("u_Width"),          o.UniformLocation("u_Color")};
+    m_OutlineU = {o.UniformLocation("u_ViewProjection"), o.UniformLocation("u_Viewport"),
+                  o.UniformLocation("u_Width"), o.UniformLocation("u_Color")};
     m_ShadowLightViewProjection = m_ShadowProgram.UniformLocation("u_LightViewProjection");
-    m_ShadowModel = m_ShadowProgram.UniformLocation("u_Model");
     m_SkyTop = m_SkyProgram.UniformLocation("u_Top");
     m_SkyBottom = m_SkyProgram.UniformLocation("u_Bottom");
     return true;
@@ -164,9 +180,18 @@ void GlesRenderer::Render() {
     const double start = NowSeconds();
     m_Fps.Tick(start);
     m_Stats = RenderStats{};
+    m_Stats.meshUploads = m_Meshes.uploads();
+    m_Stats.textRenders = m_Text.renders();
     const ScreenState& screen = Engine::Current().screen();
     if (screen.width <= 0 || screen.height <= 0) return;
+    // The buffers of meshes that went are freed even while nothing is drawn.
+    if (++m_Calls % 120 == 0) m_Meshes.Sweep();
+    // The picture on the screen is this frame's already (the readout's number would change).
+    if (m_HasPicture && !Engine::Current().pictureChanged() && !m_ShowFps) return;
+    m_Stats.drawn = true;
+    m_HasPicture = true;
 
+    m_Pacer.BeginFrame();
     ApplyDefaultState();
     CollectCameras();
     CollectLights();
@@ -195,7 +220,7 @@ void GlesRenderer::Render() {
                        std::to_string(m_Frame));
     ++m_Frame;
     m_Text.EndFrame();
-    if (m_Frame % 120 == 0) m_Meshes.Sweep();
+    m_Pacer.EndFrame();
     m_Stats.meshUploads = m_Meshes.uploads();
     m_Stats.textRenders = m_Text.renders();
     m_Stats.cpuMilliseconds = (NowSeconds() - start) * 1000.0;
@@ -234,35 +259,64 @@ void GlesRenderer::CollectItems() {
     m_Renderers.clear();
     FindAll(m_Renderers);
     m_Items.clear();
+    m_Static.Begin();
     for (const MeshRenderer* renderer : m_Renderers) {
         if (!renderer->enabled() || renderer->isDestroying() || renderer->sharedMaterials().empty()) continue;
         const auto* filter = renderer->GetComponent<MeshFilter>();
         if (!filter || !filter->sharedMesh()) continue;
-        const GlMesh& gpu = m_Meshes.Get(filter->sharedMesh());
-        if (gpu.indexCount == 0) continue;
         const SceneObject& object = renderer->sceneObject();
         const Mat4& model = object.localToWorld();
-        const glm::mat3 linear(model);
-        const float determinant = glm::determinant(linear);
-        // Scaled flat: nothing to see, and no normal matrix to take.
-        if (std::abs(determinant) < 1e-12f) continue;
-        Item& item = m_Items.emplace_back();
-        item.renderer = renderer;
-        item.mesh = filter->sharedMesh().get();
-        item.gpu = &gpu;
-        item.model = model;
-        item.normalMatrix = glm::inverseTranspose(linear);
-        item.mirrored = determinant < 0.0f;
-        item.center = Vec3(model * Vec4(gpu.boundsCenter, 1.0f));
-        const float scale =
-            std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
-        item.radius = gpu.boundsRadius * scale;
-        item.layer = object.layer();
-        item.lightMask = 0;
+        // Scaled flat: nothing to see.
+        if (std::abs(glm::determinant(glm::mat3(model))) < 1e-12f) continue;
+        const int layer = object.layer();
+        int lightMask = 0;
         for (int i = 0; i < m_LightCount; ++i)
-            if (m_Lights[static_cast<std::size_t>(i)]->cullingMask() & Layers::Mask(item.layer))
-                item.lightMask |= 1 << i;
+            if (m_Lights[static_cast<std::size_t>(i)]->cullingMask() & Layers::Mask(layer))
+                lightMask |= 1 << i;
+        if (renderer->isStatic() && StaticBatch::Accepts(*renderer, layer)) {
+            m_Static.Add(*renderer, filter->sharedMesh(), model, layer, lightMask);
+        } else {
+            AddItem(*renderer, filter->sharedMesh(), model, layer, lightMask);
+        }
     }
+    if (m_Static.End()) ++m_Stats.staticMerges;
+    const auto& groups = m_Static.groups();
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const StaticBatch::Group& group = groups[g];
+        const GlMesh& gpu = m_Meshes.Get(group.mesh);
+        if (gpu.indexCount == 0) continue;
+        Item& item = m_Items.emplace_back();
+        item.mesh = group.mesh.get();
+        item.gpu = &gpu;
+        item.materials = &group.materials;
+        item.center = (group.boundsMin + group.boundsMax) * 0.5f;
+        item.radius = glm::length(group.boundsMax - group.boundsMin) * 0.5f;
+        item.layer = group.layer;
+        item.lightMask = group.lightMask;
+        item.tier = 1 + static_cast<int>(g);
+        item.castShadows = group.castShadows;
+        item.receiveShadows = group.receiveShadows;
+    }
+}
+
+void GlesRenderer::AddItem(const MeshRenderer& renderer, const MeshRef& mesh, const Mat4& model, int layer,
+                           int lightMask) {
+    const GlMesh& gpu = m_Meshes.Get(mesh);
+    if (gpu.indexCount == 0) return;
+    const glm::mat3 linear(model);
+    Item& item = m_Items.emplace_back();
+    item.mesh = mesh.get();
+    item.gpu = &gpu;
+    item.materials = &renderer.sharedMaterials();
+    item.model = model;
+    item.mirrored = glm::determinant(linear) < 0.0f;
+    item.center = Vec3(model * Vec4(gpu.boundsCenter, 1.0f));
+    const float scale = std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+    item.radius = gpu.boundsRadius * scale;
+    item.layer = layer;
+    item.lightMask = lightMask;
+    item.castShadows = renderer.castShadows();
+    item.receiveShadows = renderer.receiveShadows();
 }
 
 void GlesRenderer::FrustumPlanes(const Mat4& vp, Plane planes[6]) {
@@ -281,15 +335,17 @@ bool GlesRenderer::SphereVisible(const Plane planes[6], const Vec3& center, floa
     return true;
 }
 
-void GlesRenderer::IssueMeshDraw(const Item& item, uint32_t first, uint32_t count) {
-    const GlMesh& gpu = *item.gpu;
+void GlesRenderer::IssueBatch(const MeshBatch& batch) {
+    const GlMesh& gpu = *batch.gpu;
     glBindVertexArray(gpu.vao);
-    if (item.mirrored) glFrontFace(GL_CCW);
+    m_Instances.Point(batch.firstInstance);
+    if (batch.mirrored) glFrontFace(GL_CCW);
     const std::size_t indexSize = gpu.indexType == GL_UNSIGNED_SHORT ? 2 : 4;
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), gpu.indexType,
-                   reinterpret_cast<const void*>(static_cast<std::size_t>(first) * indexSize));
-    if (item.mirrored) glFrontFace(GL_CW);
-    m_Stats.Draw(count / 3);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.count), gpu.indexType,
+                            reinterpret_cast<const void*>(static_cast<std::size_t>(batch.first) * indexSize),
+                            static_cast<GLsizei>(batch.instances));
+    if (batch.mirrored) glFrontFace(GL_CW);
+    m_Stats.Draw(static_cast<int64_t>(batch.count / 3) * batch.instances);
 }
 
 void GlesRenderer::RenderShadowMap() {
@@ -301,17 +357,15 @@ void GlesRenderer::RenderShadowMap() {
         m_ShadowLight = -1;
         return;
     }
+    m_Stats.pass = RenderStats::Pass::Shadow;
     const uint32_t lightMask = m_Lights[static_cast<std::size_t>(m_ShadowLight)]->cullingMask();
-    auto casts = [&](const Item& item) {
-        const auto& materials = item.renderer->sharedMaterials();
-        return item.renderer->castShadows() && (lightMask & Layers::Mask(item.layer)) && materials.front() &&
-               !materials.front()->transparent();
-    };
     Vec3 lo(1e30f), hi(-1e30f);
+    bool staticCasters = false;
     for (const Item& item : m_Items) {
-        if (!casts(item)) continue;
+        if (!Casts(item, lightMask)) continue;
         lo = glm::min(lo, item.center - Vec3(item.radius));
         hi = glm::max(hi, item.center + Vec3(item.radius));
+        staticCasters = staticCasters || item.tier > 0;
     }
     // Nothing casts: the ground is lit everywhere, and the lookups can be skipped.
     if (lo.x > hi.x) {
@@ -323,26 +377,56 @@ void GlesRenderer::RenderShadowMap() {
     Plane planes[6];
     FrustumPlanes(lightViewProjection, planes);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowMap.framebuffer());
-    glViewport(0, 0, m_ShadowMap.size(), m_ShadowMap.size());
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     // The map holds the faces turned away from the light, so lit faces never shadow themselves.
     glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.0f, 2.0f);
     glUseProgram(m_ShadowProgram.id());
     glUniformMatrix4fv(m_ShadowLightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-    for (const Item& item : m_Items) {
-        if (!casts(item) || !SphereVisible(planes, item.center, item.radius)) continue;
-        glUniformMatrix4fv(m_ShadowModel, 1, GL_FALSE, glm::value_ptr(item.model));
-        IssueMeshDraw(item, 0, item.gpu->indexCount);
-        ++m_Stats.shadowCasters;
+    glViewport(0, 0, m_ShadowMap.size(), m_ShadowMap.size());
+    // What seldom moves keeps its own layer, drawn again only when it or the light's view changes.
+    const bool layered = staticCasters && m_ShadowMap.EnsureStaticLayer();
+    if (layered) {
+        if (m_StaticShadowVersion != m_Static.version() || m_StaticShadowMatrix != lightViewProjection) {
+            glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowMap.staticFramebuffer());
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawCasters(true, planes, lightMask);
+            m_StaticShadowVersion = m_Static.version();
+            m_StaticShadowMatrix = lightViewProjection;
+            ++m_Stats.staticShadowRedraws;
+        }
+        m_ShadowMap.CopyStaticLayer();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowMap.framebuffer());
+        glClear(GL_DEPTH_BUFFER_BIT);
+        if (staticCasters) DrawCasters(true, planes, lightMask);
     }
+    DrawCasters(false, planes, lightMask);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
     m_ShadowMatrix = ShadowMap::TextureMatrix(lightViewProjection);
     m_ShadowsDrawn = true;
+    m_Stats.pass = RenderStats::Pass::Scene;
+}
+
+void GlesRenderer::DrawCasters(bool staticOnes, const Plane planes[6], uint32_t lightMask) {
+    m_Opaque.clear();
+    for (const Item& item : m_Items) {
+        if ((item.tier > 0) != staticOnes || !Casts(item, lightMask) ||
+            !SphereVisible(planes, item.center, item.radius))
+            continue;
+        MeshBatcher::Draw& draw = m_Opaque.emplace_back();
+        draw.key.gpu = item.gpu;
+        draw.key.count = item.gpu->indexCount;
+        draw.key.mirrored = item.mirrored;
+        draw.model = &item.model;
+        ++m_Stats.shadowCasters;
+    }
+    m_Instances.Clear();
+    m_Batcher.Group(m_Opaque, m_Instances, m_OpaqueBatches);
+    m_Instances.Upload();
+    for (const MeshBatch& batch : m_OpaqueBatches) IssueBatch(batch);
 }
 
 void GlesRenderer::Clear(const Camera* camera) {
@@ -409,9 +493,10 @@ void GlesRenderer::BuildDraws(const Camera& camera, const Mat4& viewProjection) 
     const Vec3 forward = camera.sceneObject().forward();
     for (const Item& item : m_Items) {
         if (!(mask & Layers::Mask(item.layer)) || !SphereVisible(planes, item.center, item.radius)) continue;
-        const auto& materials = item.renderer->sharedMaterials();
+        const auto& materials = *item.materials;
         const auto& submeshes = item.mesh->submeshes;
         const float depth = glm::dot(item.center - eye, forward);
+        const bool outlined = item.layer == Layers::kOutlines;
         // One draw per material slot that has both a material and an index range.
         const std::size_t slots = submeshes.empty() ? 1 : std::min(submeshes.size(), materials.size());
         bool opaque = false;
@@ -426,52 +511,64 @@ void GlesRenderer::BuildDraws(const Camera& camera, const Mat4& viewProjection) 
                 count -= count % 3;
             }
             if (count == 0) continue;
-            if (material->transparent()) {
-                if (material->color().w > kInvisibleAlpha)
-                    m_Transparent.push_back({&item, material, first, count, depth});
-            } else {
-                m_Opaque.push_back({&item, material, first, count, depth});
-                opaque = true;
-            }
+            const Vec4 color = material->color();
+            const bool transparent = material->transparent();
+            if (transparent && color.w <= kInvisibleAlpha) continue;
+            MeshBatcher::Draw& draw = transparent ? m_Transparent.emplace_back() : m_Opaque.emplace_back();
+            draw.key.gpu = item.gpu;
+            draw.key.first = first;
+            draw.key.count = count;
+            draw.key.lightMask = item.lightMask;
+            draw.key.lit = material->lit();
+            draw.key.receiveShadows = item.receiveShadows;
+            draw.key.mirrored = item.mirrored;
+            draw.key.outlined = outlined && !transparent;
+            draw.model = &item.model;
+            draw.color = color;
+            draw.tier = item.tier;
+            draw.depth = depth;
+            if (transparent)
+                draw.screen = MeshBatcher::ScreenBounds(viewProjection * item.model, item.gpu->boundsMin,
+                                                        item.gpu->boundsMax);
+            opaque = opaque || !transparent;
+            ++m_Stats.meshes;
         }
-        if (opaque && item.layer == Layers::kOutlines) m_Outlined.push_back(&item);
+        if (opaque && outlined) {
+            MeshBatcher::Draw& draw = m_Outlined.emplace_back();
+            draw.key.gpu = item.gpu;
+            draw.key.count = item.gpu->indexCount;
+            draw.key.mirrored = item.mirrored;
+            draw.model = &item.model;
+        }
     }
-    // Near to far for opaque draws (hidden pixels are rejected early), far to near for blended ones.
-    std::sort(m_Opaque.begin(), m_Opaque.end(),
-              [](const Draw& a, const Draw& b) { return a.depth < b.depth; });
-    std::sort(m_Transparent.begin(), m_Transparent.end(),
-              [](const Draw& a, const Draw& b) { return a.depth > b.depth; });
+    // One upload for the camera: the blended draws, then the opaque ones and the outlines.
+    m_Instances.Clear();
+    m_Batcher.Chain(m_Transparent, m_Instances, m_TransparentBatches);
+    m_Batcher.Group(m_Opaque, m_Instances, m_OpaqueBatches);
+    m_Batcher.Group(m_Outlined, m_Instances, m_OutlineBatches);
+    m_Instances.Upload();
 }
 
-void GlesRenderer::DrawMeshes(const std::vector<Draw>& draws, bool transparent, bool markOutlines) {
-    if (draws.empty()) return;
+void GlesRenderer::DrawBatches(const std::vector<MeshBatch>& batches, bool transparent, bool markOutlines) {
+    if (batches.empty()) return;
     glUniform1i(m_MeshU.transparent, transparent ? 1 : 0);
-    const Item* last = nullptr;
-    int stencilWrites = -1;
-    for (const Draw& draw : draws) {
-        const Item& item = *draw.item;
-        if (markOutlines) {
-            const int writes = item.layer == Layers::kOutlines ? 1 : 0;
-            if (writes != stencilWrites) glStencilMask(writes ? 0xFF : 0x00);
-            stencilWrites = writes;
+    int stencilWrites = -1, lit = -1, receiveShadows = -1, lightMask = -1;
+    for (const MeshBatch& batch : batches) {
+        if (markOutlines && batch.outlined != (stencilWrites == 1)) {
+            stencilWrites = batch.outlined ? 1 : 0;
+            glStencilMask(batch.outlined ? 0xFF : 0x00);
         }
-        if (&item != last) {
-            glUniformMatrix4fv(m_MeshU.model, 1, GL_FALSE, glm::value_ptr(item.model));
-            glUniformMatrix3fv(m_MeshU.normalMatrix, 1, GL_FALSE, glm::value_ptr(item.normalMatrix));
-            glUniform1i(m_MeshU.receiveShadows, item.renderer->receiveShadows() ? 1 : 0);
-            glUniform1i(m_MeshU.lightMask, item.lightMask);
-            last = &item;
-        }
-        const Vec4 color = draw.material->color();
-        glUniform4fv(m_MeshU.color, 1, glm::value_ptr(color));
-        glUniform1i(m_MeshU.lit, draw.material->lit() ? 1 : 0);
-        IssueMeshDraw(item, draw.first, draw.count);
-        ++m_Stats.meshes;
+        if (lit != (batch.lit ? 1 : 0)) glUniform1i(m_MeshU.lit, lit = batch.lit ? 1 : 0);
+        if (receiveShadows != (batch.receiveShadows ? 1 : 0))
+            glUniform1i(m_MeshU.receiveShadows, receiveShadows = batch.receiveShadows ? 1 : 0);
+        if (lightMask != batch.lightMask) glUniform1i(m_MeshU.lightMask, lightMask = batch.lightMask);
+        IssueBatch(batch);
     }
     if (markOutlines) glStencilMask(0x00);
 }
 
 void GlesRenderer::DrawOutlines(const Mat4& viewProjection) {
+    m_Stats.pass = RenderStats::Pass::Outline;
     const ScreenState& screen = Engine::Current().screen();
     const float width =
         m_OutlineWidth > 0.0f ? m_OutlineWidth : std::max(2.5f, static_cast<float>(screen.height) * 0.005f);
@@ -490,15 +587,12 @@ void GlesRenderer::DrawOutlines(const Mat4& viewProjection) {
         // Without a stencil buffer: the inflated mesh's far side, which the object hides but for its rim.
         glCullFace(GL_FRONT);
     }
-    for (const Item* item : m_Outlined) {
-        glUniformMatrix4fv(m_OutlineU.model, 1, GL_FALSE, glm::value_ptr(item->model));
-        glUniformMatrix3fv(m_OutlineU.normalMatrix, 1, GL_FALSE, glm::value_ptr(item->normalMatrix));
-        IssueMeshDraw(*item, 0, item->gpu->indexCount);
-        ++m_Stats.outlined;
-    }
+    for (const MeshBatch& batch : m_OutlineBatches) IssueBatch(batch);
+    m_Stats.outlined += static_cast<int>(m_Outlined.size());
     glCullFace(GL_BACK);
     glDisable(GL_STENCIL_TEST);
     glDepthMask(GL_TRUE);
+    m_Stats.pass = RenderStats::Pass::Scene;
 }
 
 void GlesRenderer::RenderCamera(const Camera& camera) {
@@ -511,7 +605,7 @@ void GlesRenderer::RenderCamera(const Camera& camera) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
-    if (!m_Opaque.empty() || !m_Transparent.empty()) {
+    if (!m_OpaqueBatches.empty() || !m_TransparentBatches.empty()) {
         glUseProgram(m_MeshProgram.id());
         glUniformMatrix4fv(m_MeshU.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
         glUniformMatrix4fv(m_MeshU.shadowMatrix, 1, GL_FALSE, glm::value_ptr(m_ShadowMatrix));
@@ -528,7 +622,7 @@ void GlesRenderer::RenderCamera(const Camera& camera) {
         glBindTexture(GL_TEXTURE_2D, m_ShadowMap.texture());
     }
 
-    const bool outlines = !m_Outlined.empty();
+    const bool outlines = !m_OutlineBatches.empty();
     const bool stencil = outlines && m_StencilOutlines;
     if (stencil) {
         glEnable(GL_STENCIL_TEST);
@@ -538,14 +632,14 @@ void GlesRenderer::RenderCamera(const Camera& camera) {
         glStencilFunc(GL_ALWAYS, kOutlineStencil, 0xFF);
         glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     }
-    DrawMeshes(m_Opaque, false, stencil);
+    DrawBatches(m_OpaqueBatches, false, stencil);
     if (outlines) DrawOutlines(viewProjection);
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    if (!m_Transparent.empty()) {
+    if (!m_TransparentBatches.empty()) {
         glUseProgram(m_MeshProgram.id());
-        DrawMeshes(m_Transparent, true, false);
+        DrawBatches(m_TransparentBatches, true, false);
     }
     const SceneObject& eye = camera.sceneObject();
     const Quat rotation = eye.rotation();
@@ -583,6 +677,7 @@ void GlesRenderer::DrawLabels(const Camera& camera, const Mat4& viewProjection) 
         m_Ui.DrawLabel(viewProjection * billboard, *text, pixelSize, m_Text, m_Stats);
         ++m_Stats.labels;
     }
+    m_Ui.Flush(m_Stats);
     glEnable(GL_CULL_FACE);
 }
 
@@ -590,6 +685,7 @@ void GlesRenderer::DrawCanvases() {
     UISystem& ui = Engine::Current().ui();
     ui.CollectCanvases(m_Canvases);
     if (m_Canvases.empty()) return;
+    m_Stats.pass = RenderStats::Pass::Ui;
     const float pixelsPerUnit =
         static_cast<float>(Engine::Current().screen().height) / Canvas::kReferenceHeight;
     glDisable(GL_DEPTH_TEST);
@@ -610,6 +706,7 @@ void GlesRenderer::DrawCanvases() {
             ++m_Stats.uiItems;
         }
     }
+    m_Ui.Flush(m_Stats);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
@@ -627,6 +724,7 @@ void GlesRenderer::DrawFps() {
     }
     const TextCache::Image& image = m_FpsGlyphs.image;
     if (image.empty()) return;
+    m_Stats.pass = RenderStats::Pass::Ui;
     char readout[24];
     std::snprintf(readout, sizeof(readout), "%d fps", std::min(m_Fps.fps(), 9999));
     const Mat4 pixels = glm::orthoLH_NO(0.0f, static_cast<float>(screen.width), 0.0f,
@@ -648,6 +746,7 @@ void GlesRenderer::DrawFps() {
                            Vec4(1.0f), Vec4(0.0f, 0.0f, 0.0f, 0.85f), 1.0f, m_Stats);
         x += static_cast<float>(m_FpsGlyphs.advance[glyph]);
     }
+    m_Ui.Flush(m_Stats);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);

@@ -8,11 +8,16 @@
 #include "platform/Engine.h"
 #include "platform/math/Math.h"
 #include "platform/sdl/FpsCounter.h"
+#include "platform/sdl/FramePacer.h"
 #include "platform/sdl/GlMeshCache.h"
 #include "platform/sdl/GlProgram.h"
+#include "platform/sdl/InstanceStream.h"
+#include "platform/sdl/MeshBatch.h"
+#include "platform/sdl/MeshBatcher.h"
 #include "platform/sdl/ParticleBatch.h"
 #include "platform/sdl/RenderStats.h"
 #include "platform/sdl/ShadowMap.h"
+#include "platform/sdl/StaticBatch.h"
 #include "platform/sdl/TextCache.h"
 #include "platform/sdl/UiPainter.h"
 #include "platform/ui/UISystem.h"
@@ -26,7 +31,9 @@ class Material;
 class MeshRenderer;
 class Text;
 
-// Draws the engine's frame with OpenGL ES 3.0 into the current context's default framebuffer:
+// Draws the engine's frame with OpenGL ES 3.0 into the current context's default framebuffer, in few
+// draws (each GL call costs most in a browser): renderers that share a mesh are drawn as instances
+// of one draw, and those marked static are merged (StaticBatch) and their shadows kept.
 //  - the shadow map of the first light with shadows, fitted to the main camera's view of the ground;
 //  - every active camera in order of depth (clear, opaque meshes, outlines of the "Outlines" layer,
 //    transparent meshes back to front, particles, world-space labels), each taking the layers of
@@ -71,12 +78,16 @@ public:
     int samples() const { return m_Samples; }
     int stencilBits() const { return m_StencilBits; }
 
+    // Draws the frame, unless the engine says its picture is the last one's (a host then shows
+    // the last one again); the first frame after Initialise always draws.
     void Render() override;
 
     // What the last frame took.
     const RenderStats& stats() const { return m_Stats; }
     // Meshes with buffers on the GPU now.
     std::size_t cachedMeshes() const { return m_Meshes.size(); }
+    // Frames drawn whose work the GPU has not finished: never more than FramePacer::kFramesInFlight.
+    int unfinishedFrames() const { return m_Pacer.unfinishedFrames(); }
 
     // A frames-per-second readout in the bottom left corner, refreshed every 0.2 s of real time.
     bool showFps() const { return m_ShowFps; }
@@ -93,39 +104,32 @@ public:
     void Shutdown();
 
 private:
-    // A mesh renderer seen this frame, with what every camera needs of it.
+    // A mesh renderer seen this frame, or one of the static merges, with what every camera needs.
     struct Item {
-        const MeshRenderer* renderer = nullptr;
         const Mesh* mesh = nullptr;
         const GlMesh* gpu = nullptr;
+        const std::vector<MaterialRef>* materials = nullptr;
         Mat4 model{1.0f};
-        glm::mat3 normalMatrix{1.0f};
         Vec3 center{0.0f};
         float radius = 0.0f;
         int layer = 0;
         int lightMask = 0;
+        int tier = 0;  // 0 for a renderer; 1 + n for the static merge n, drawn after them in order
         bool mirrored = false;
-    };
-    // One draw of an item with one material over an index range.
-    struct Draw {
-        const Item* item = nullptr;
-        const Material* material = nullptr;
-        uint32_t first = 0;
-        uint32_t count = 0;
-        float depth = 0.0f;
+        bool castShadows = true;
+        bool receiveShadows = true;
     };
     struct Plane {
         Vec3 normal{0.0f};
         float d = 0.0f;
     };
     struct MeshUniforms {
-        int viewProjection = -1, model = -1, normalMatrix = -1, shadowMatrix = -1, color = -1, lit = -1,
-            transparent = -1, receiveShadows = -1, lightCount = -1, lightMask = -1, lightDirection = -1,
-            lightColor = -1, lightAmbient = -1, shadowLight = -1, shadowStrength = -1, shadowTexel = -1,
-            shadowMap = -1;
+        int viewProjection = -1, shadowMatrix = -1, lit = -1, transparent = -1, receiveShadows = -1,
+            lightCount = -1, lightMask = -1, lightDirection = -1, lightColor = -1, lightAmbient = -1,
+            shadowLight = -1, shadowStrength = -1, shadowTexel = -1, shadowMap = -1;
     };
     struct OutlineUniforms {
-        int viewProjection = -1, model = -1, normalMatrix = -1, viewport = -1, width = -1, color = -1;
+        int viewProjection = -1, viewport = -1, width = -1, color = -1;
     };
 
     bool BuildPrograms();
@@ -133,17 +137,20 @@ private:
     void CollectCameras();
     void CollectLights();
     void CollectItems();
+    void AddItem(const MeshRenderer& renderer, const MeshRef& mesh, const Mat4& model, int layer,
+                 int lightMask);
     void RenderShadowMap();
+    void DrawCasters(bool staticOnes, const Plane planes[6], uint32_t lightMask);
     void RenderCamera(const Camera& camera);
     void Clear(const Camera* camera);
     void DrawSky(const Vec4& background);
     void BuildDraws(const Camera& camera, const Mat4& viewProjection);
-    void DrawMeshes(const std::vector<Draw>& draws, bool transparent, bool markOutlines);
+    void DrawBatches(const std::vector<MeshBatch>& batches, bool transparent, bool markOutlines);
     void DrawOutlines(const Mat4& viewProjection);
     void DrawLabels(const Camera& camera, const Mat4& viewProjection);
     void DrawCanvases();
     void DrawFps();
-    void IssueMeshDraw(const Item& item, uint32_t first, uint32_t count);
+    void IssueBatch(const MeshBatch& batch);
 
     static void FrustumPlanes(const Mat4& viewProjection, Plane planes[6]);
     static bool SphereVisible(const Plane planes[6], const Vec3& center, float radius);
@@ -163,17 +170,20 @@ private:
     MeshUniforms m_MeshU;
     OutlineUniforms m_OutlineU;
     int m_ShadowLightViewProjection = -1;
-    int m_ShadowModel = -1;
     int m_SkyTop = -1;
     int m_SkyBottom = -1;
     unsigned int m_EmptyVao = 0;
 
     GlMeshCache m_Meshes;
+    InstanceStream m_Instances;
+    StaticBatch m_Static;
+    MeshBatcher m_Batcher;
     ShadowMap m_ShadowMap;
     ParticleBatch m_Particles;
     TextCache m_Text;
     UiPainter m_Ui;
     FpsCounter m_Fps;
+    FramePacer m_Pacer;
     TextCache::Strip m_FpsGlyphs;
     int m_FpsPixelSize = 0;
 
@@ -182,9 +192,12 @@ private:
     std::vector<Light*> m_Lights;
     std::vector<MeshRenderer*> m_Renderers;
     std::vector<Item> m_Items;
-    std::vector<Draw> m_Opaque;
-    std::vector<Draw> m_Transparent;
-    std::vector<const Item*> m_Outlined;
+    std::vector<MeshBatcher::Draw> m_Opaque;
+    std::vector<MeshBatcher::Draw> m_Transparent;
+    std::vector<MeshBatcher::Draw> m_Outlined;
+    std::vector<MeshBatch> m_OpaqueBatches;
+    std::vector<MeshBatch> m_TransparentBatches;
+    std::vector<MeshBatch> m_OutlineBatches;
     std::vector<Text*> m_Texts;
     std::vector<const Text*> m_Labels;
     std::vector<Canvas*> m_Canvases;
@@ -199,12 +212,17 @@ private:
     float m_ShadowStrength = 0.0f;
     Mat4 m_ShadowMatrix{1.0f};
     bool m_ShadowsDrawn = false;
+    // What the static casters' layer of the shadow map was last drawn for.
+    uint64_t m_StaticShadowVersion = 0;
+    Mat4 m_StaticShadowMatrix{0.0f};
 
     RenderStats m_Stats;
+    bool m_HasPicture = false;
     bool m_ShowFps = false;
     Vec4 m_OutlineColor = kDefaultOutlineColor;
     float m_OutlineWidth = 0.0f;
-    uint64_t m_Frame = 0;
+    uint64_t m_Frame = 0;  // frames drawn
+    uint64_t m_Calls = 0;  // frames drawn or not
 };
 
 }  // namespace ym

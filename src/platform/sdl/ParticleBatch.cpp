@@ -33,7 +33,7 @@ bool ParticleBatch::Initialise() {
     const float corners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
     glGenVertexArrays(1, &m_Vao);
     glGenBuffers(1, &m_Corners);
-    glGenBuffers(1, &m_InstanceBuffer);
+    m_InstanceBuffer.Create();
     glBindVertexArray(m_Vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_Corners);
     glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
@@ -51,9 +51,8 @@ void ParticleBatch::Release() {
     m_Program.Reset();
     if (m_Vao) glDeleteVertexArrays(1, &m_Vao);
     if (m_Corners) glDeleteBuffers(1, &m_Corners);
-    if (m_InstanceBuffer) glDeleteBuffers(1, &m_InstanceBuffer);
-    m_Vao = m_Corners = m_InstanceBuffer = 0;
-    m_Capacity = 0;
+    m_InstanceBuffer.Release();
+    m_Vao = m_Corners = 0;
 }
 
 void ParticleBatch::Collect() {
@@ -92,16 +91,7 @@ void ParticleBatch::Collect() {
         if (count > 0) m_Ranges.push_back({system->sceneObject().layer(), first, count});
     }
     if (m_Instances.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
-    if (m_Instances.size() > m_Capacity) {
-        m_Capacity = std::max(m_Instances.size(), m_Capacity * 2);
-        m_Capacity = std::max<std::size_t>(m_Capacity, 256);
-    }
-    // A fresh store of the same size each frame lets the driver keep drawing from last frame's.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_Capacity * sizeof(Instance)), nullptr,
-                 GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_Instances.size() * sizeof(Instance)),
-                    m_Instances.data());
+    m_InstanceBuffer.Upload(m_Instances.data(), m_Instances.size() * sizeof(Instance));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
@@ -127,7 +117,7 @@ void ParticleBatch::Draw(const Mat4& viewProjection, const Vec3& cameraRight, co
     glUniform3fv(m_CameraRight, 1, glm::value_ptr(cameraRight));
     glUniform3fv(m_CameraUp, 1, glm::value_ptr(cameraUp));
     glBindVertexArray(m_Vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer.id());
     // Quads face the camera, spun either way: neither side is the back.
     glDisable(GL_CULL_FACE);
     // Neighbouring systems the camera sees go out in one draw.

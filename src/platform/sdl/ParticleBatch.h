@@ -6,6 +6,7 @@
 #include "platform/math/Math.h"
 #include "platform/sdl/GlProgram.h"
 #include "platform/sdl/RenderStats.h"
+#include "platform/sdl/StreamBuffer.h"
 
 namespace ym {
 
@@ -44,8 +45,7 @@ private:
     int m_ViewProjection = -1, m_CameraRight = -1, m_CameraUp = -1;
     unsigned int m_Vao = 0;
     unsigned int m_Corners = 0;
-    unsigned int m_InstanceBuffer = 0;
-    std::size_t m_Capacity = 0;  // instances the GPU buffer holds
+    StreamBuffer m_InstanceBuffer;
     std::vector<ParticleSystem*> m_Systems;
     std::vector<Instance> m_Instances;
     std::vector<Range> m_Ranges;

@@ -58,11 +58,24 @@ bool SdlAudioDevice::Open() {
     return true;
 }
 
+void SdlAudioDevice::SetPaused(bool paused) {
+    if (!m_Open || paused == m_Paused) return;
+    m_Paused = paused;
+    if (paused) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
+}
+
 void SdlAudioDevice::Close() {
     if (!m_Open) return;
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m_Open = false;
+    m_Paused = false;
     m_Driver.clear();
     m_Frequency = m_Channels = m_SampleBytes = 0;
 }

@@ -19,6 +19,10 @@ public:
     void Close();
 
     bool isOpen() const { return m_Open; }
+    // Holds every sound where it is, for while the app is away (a hidden page plays on otherwise,
+    // a looping sound for ever, since no frame comes to stop it); false lets them go on.
+    void SetPaused(bool paused);
+    bool paused() const { return m_Paused; }
     // The SDL audio driver in use ("pulseaudio", "dummy", ...); empty when closed.
     const std::string& driver() const { return m_Driver; }
     int frequency() const { return m_Frequency; }
@@ -30,6 +34,7 @@ private:
     bool TryOpen(std::string& error);
 
     bool m_Open = false;
+    bool m_Paused = false;
     std::string m_Driver;
     int m_Frequency = 0;
     int m_Channels = 0;

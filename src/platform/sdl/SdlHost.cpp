@@ -10,6 +10,10 @@
 #include "platform/services/Log.h"
 #include "platform/services/Vibrator.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/sdl/BrowserPage.h"
+#endif
+
 namespace ym {
 
 namespace {
@@ -133,7 +137,11 @@ void SdlHost::Attach(Engine& engine) {
     RefreshViewSize(&engine);
     m_Audio.Open();
     InstallAudioBackend(engine);
+#ifdef __EMSCRIPTEN__
+    BrowserPage::Attach(engine);
+#else
     engine.SetVibrator(std::make_unique<SdlVibrator>());
+#endif
     m_VibratorInstalled = true;
 }
 
@@ -173,56 +181,93 @@ void SdlHost::CaptureFrame() {
     m_LastFrame.Capture(m_DrawableWidth, m_DrawableHeight);
 }
 
+void SdlHost::DrawAgain(Engine& engine) {
+    engine.RedrawPicture();
+    if (FrameRenderer* renderer = engine.renderer()) renderer->Render();
+}
+
 void SdlHost::SwapBuffers() {
-    if (m_Window) SDL_GL_SwapWindow(m_Window);
+    if (!m_Window) return;
+    SDL_GL_SwapWindow(m_Window);
+    ++m_Presented;
 }
 
 int64_t SdlHost::Run(int64_t maxFrames) {
     if (!m_Window || !m_Engine) return 0;
-    Engine& engine = *m_Engine;
     m_QuitRequested = false;
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    uint64_t previous = SDL_GetPerformanceCounter();
-    int64_t frames = 0;
-    while (!m_QuitRequested) {
-        PumpEvents(engine);
-        if (m_QuitRequested) {
-            // The window closed: the picture shown went with the swap, and is drawn again to be kept
-            // (but never in the background, where iOS ends an app that draws).
-            FrameRenderer* renderer = engine.renderer();
-            if (m_CaptureFrames && frames > 0 && renderer && !m_InBackground) {
-                renderer->Render();
-                CaptureFrame();
-            }
-            break;
+    m_MaxFrames = maxFrames;
+    m_FramesRun = 0;
+    m_FrameStart = SDL_GetPerformanceCounter();
+    m_RunEnded = false;
+#ifdef __EMSCRIPTEN__
+    BrowserPage::RunFrames(*this);
+    return 0;
+#endif
+    while (RunFrame()) WaitForTargetFrameRate(*m_Engine, m_FrameStart);
+    return m_FramesRun;
+}
+
+bool SdlHost::RunFrame() {
+    if (m_RunEnded || !m_Engine) return false;
+    Engine& engine = *m_Engine;
+    PumpEvents(engine);
+    if (m_QuitRequested) {
+        // The window closed: the picture shown went with the swap, and is drawn again to be kept
+        // (but never in the background, where iOS ends an app that draws).
+        if (m_CaptureFrames && m_FramesRun > 0 && !m_InBackground) {
+            DrawAgain(engine);
+            CaptureFrame();
         }
-        if (m_InBackground) {
-            SDL_Event event;
-            if (SDL_WaitEvent(&event)) {
-                HandleEvent(event, engine);
-            } else {
-                SDL_Delay(100);  // SDL cannot wait: no spinning in the background all the same
-            }
-            // The time away is no time of the game's.
-            previous = SDL_GetPerformanceCounter();
-            continue;
-        }
-        const uint64_t start = SDL_GetPerformanceCounter();
-        const float measured = static_cast<float>(static_cast<double>(start - previous) / frequency);
-        const float dt = m_FixedTimeStep > 0.0f ? m_FixedTimeStep : measured;
-        previous = start;
-        RefreshViewSize(&engine);
-        engine.Step(dt);
-        ++frames;
-        const bool last = m_QuitRequested || (maxFrames > 0 && frames >= maxFrames);
-        if (m_CaptureFrames && last) CaptureFrame();
-        SwapBuffers();
-        if (last) break;
-        WaitForTargetFrameRate(engine, start);
+        EndRun();
+        return false;
     }
+    if (m_InBackground) {
+        WaitInBackground(engine);
+        // The time away is no time of the game's.
+        m_FrameStart = SDL_GetPerformanceCounter();
+        return true;
+    }
+    const uint64_t start = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const float measured = static_cast<float>(static_cast<double>(start - m_FrameStart) / frequency);
+    const float dt = m_FixedTimeStep > 0.0f ? m_FixedTimeStep : measured;
+    m_FrameStart = start;
+    RefreshViewSize(&engine);
+    engine.Step(dt);
+    ++m_FramesRun;
+    const bool last = m_QuitRequested || (m_MaxFrames > 0 && m_FramesRun >= m_MaxFrames);
+    // A frame that shows what the last one did is neither drawn nor presented: the screen keeps
+    // showing it, and a still game costs next to nothing. What is behind the screen then is
+    // undefined, so a picture to keep is drawn again.
+    const bool changed = engine.pictureChanged();
+    if (m_CaptureFrames && last) {
+        if (!changed) DrawAgain(engine);
+        CaptureFrame();
+    }
+    if (changed) SwapBuffers();
+    if (!last) return true;
+    EndRun();
+    return false;
+}
+
+void SdlHost::EndRun() {
+    m_RunEnded = true;
     // The window closes or the run ends: the last moment to save.
-    RaisePausing(engine);
-    return frames;
+    RaisePausing(*m_Engine);
+}
+
+void SdlHost::WaitInBackground(Engine& engine) {
+    SDL_Event event;
+#ifdef __EMSCRIPTEN__
+    // The page calls again on its next frame; waiting here would hang the tab.
+    if (SDL_PollEvent(&event)) HandleEvent(event, engine);
+#else
+    if (SDL_WaitEvent(&event)) {
+        HandleEvent(event, engine);
+    } else {
+        SDL_Delay(100);  // SDL cannot wait: no spinning in the background all the same
+    }
+#endif
 }
 
 void SdlHost::PumpEvents(Engine& engine) {
@@ -262,12 +307,15 @@ void SdlHost::HandleEvent(const SDL_Event& event, Engine& engine) {
             RaisePausing(engine);
             break;
         case SDL_APP_DIDENTERBACKGROUND:
+            m_Audio.SetPaused(true);
             m_InBackground = true;
             // A finger held now may lift while the game sees nothing of it.
             m_Pointer->Release();
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             m_InBackground = false;
+            m_Audio.SetPaused(false);
+            engine.RedrawPicture();
             break;
         case SDL_RENDER_DEVICE_RESET:
             // SDL has made a new context and made it current; the old one and its objects are gone.
@@ -278,6 +326,8 @@ void SdlHost::HandleEvent(const SDL_Event& event, Engine& engine) {
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) m_QuitRequested = true;
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshViewSize(&engine);
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) m_Pointer->Release();
+            // The system may have thrown the window's picture away.
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) engine.RedrawPicture();
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

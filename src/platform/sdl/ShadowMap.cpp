@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <string>
 
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
@@ -20,10 +21,28 @@ ShadowMap::~ShadowMap() {
 bool ShadowMap::Create(int size) {
     Release();
     m_Size = std::max(size, 16);
-    glGenTextures(1, &m_Texture);
-    glBindTexture(GL_TEXTURE_2D, m_Texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_Size, m_Size, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    return MakeTarget(m_Size, m_Framebuffer, m_Texture, "shadow map");
+}
+
+bool ShadowMap::EnsureStaticLayer() {
+    if (m_StaticFramebuffer) return true;
+    if (!m_Framebuffer || m_StaticFailed) return false;
+    m_StaticFailed = !MakeTarget(m_Size, m_StaticFramebuffer, m_StaticTexture, "static shadow layer");
+    return !m_StaticFailed;
+}
+
+void ShadowMap::CopyStaticLayer() const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_StaticFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_Framebuffer);
+    glBlitFramebuffer(0, 0, m_Size, m_Size, 0, 0, m_Size, m_Size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+}
+
+bool ShadowMap::MakeTarget(int size, unsigned int& framebuffer, unsigned int& texture, const char* what) {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
     // Linear filtering with comparison gives 2x2 filtered lookups for free.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -33,27 +52,33 @@ bool ShadowMap::Create(int size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glBindTexture(GL_TEXTURE_2D, 0);
 
-    glGenFramebuffers(1, &m_Framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_Texture, 0);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        Log::Error("renderer: the shadow map framebuffer is incomplete (status " + std::to_string(status) +
-                   "); drawing without shadows");
-        Release();
+        Log::Error(std::string("renderer: the ") + what + " framebuffer is incomplete (status " +
+                   std::to_string(status) + "); drawing without it");
+        FreeTarget(framebuffer, texture);
         return false;
     }
     return true;
 }
 
+void ShadowMap::FreeTarget(unsigned int& framebuffer, unsigned int& texture) {
+    if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+    if (texture) glDeleteTextures(1, &texture);
+    framebuffer = texture = 0;
+}
+
 void ShadowMap::Release() {
-    if (m_Framebuffer) glDeleteFramebuffers(1, &m_Framebuffer);
-    if (m_Texture) glDeleteTextures(1, &m_Texture);
-    m_Framebuffer = m_Texture = 0;
+    FreeTarget(m_Framebuffer, m_Texture);
+    FreeTarget(m_StaticFramebuffer, m_StaticTexture);
+    m_StaticFailed = false;
 }
 
 Mat4 ShadowMap::Fit(const Camera& camera, const Vec3& lightDirection, const Vec3& castersMin,

@@ -27,6 +27,14 @@ public:
     unsigned int framebuffer() const { return m_Framebuffer; }
     unsigned int texture() const { return m_Texture; }
 
+    // A second depth target of the same size for what seldom moves: drawn only when that changes,
+    // and copied into the map at the start of every frame's shadows. Made on first use; false (and
+    // logged) when the driver refuses it, and the map is then drawn whole every frame.
+    bool EnsureStaticLayer();
+    unsigned int staticFramebuffer() const { return m_StaticFramebuffer; }
+    // Overwrites the map's depth with the static layer's, binding the map's framebuffer.
+    void CopyStaticLayer() const;
+
     // The light's view and projection, fitted to what `camera` sees of the ground plane at `groundY`
     // and of the casters in the box (castersMin, castersMax) standing on it, so that the map's texels
     // are spent where the player looks. `lightDirection` is the way the light travels.
@@ -36,8 +44,14 @@ public:
     static Mat4 TextureMatrix(const Mat4& lightViewProjection);
 
 private:
+    static bool MakeTarget(int size, unsigned int& framebuffer, unsigned int& texture, const char* what);
+    static void FreeTarget(unsigned int& framebuffer, unsigned int& texture);
+
     unsigned int m_Framebuffer = 0;
     unsigned int m_Texture = 0;
+    unsigned int m_StaticFramebuffer = 0;
+    unsigned int m_StaticTexture = 0;
+    bool m_StaticFailed = false;
     int m_Size = 0;
 };
 

@@ -105,7 +105,11 @@ void DrawLine(TTF_Font* font, const std::string& line, int x, int y, int outline
 // False (said once, with the image released) when the texture cannot be made: out of memory.
 bool Upload(TextCache::Image& image, const std::vector<uint8_t>& pixels) {
     ClearGlErrors();
-    if (image.texture == 0) glGenTextures(1, &image.texture);
+    if (image.texture == 0 || !image.ownTexture) glGenTextures(1, &image.texture);
+    image.ownTexture = true;
+    image.x = image.y = 0;
+    image.textureWidth = image.width;
+    image.textureHeight = image.height;
     glBindTexture(GL_TEXTURE_2D, image.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, image.width, image.height, 0, GL_RG, GL_UNSIGNED_BYTE,
@@ -164,17 +168,43 @@ bool TextCache::Initialise(const std::filesystem::path& regular, const std::file
     }
     TTF_SetFontHinting(m_Regular, TTF_HINTING_LIGHT);
     TTF_SetFontHinting(m_Bold, TTF_HINTING_LIGHT);
+    // Without the atlas every label has a texture of its own: slower, never wrong.
+    if (!m_Atlas.Initialise()) Log::Error("text: no atlas texture; every label takes a draw of its own");
     return true;
 }
 
 void TextCache::Release(Image& image) {
-    if (image.texture) glDeleteTextures(1, &image.texture);
+    if (image.texture && image.ownTexture) glDeleteTextures(1, &image.texture);
     image = Image{};
 }
 
 void TextCache::Clear() {
     for (Entry& e : m_Entries) Release(e.image);
     m_Entries.clear();
+    m_Atlas.Reset();
+    m_AtlasFull = false;
+}
+
+std::size_t TextCache::ownTextures() const {
+    return static_cast<std::size_t>(
+        std::count_if(m_Entries.begin(), m_Entries.end(), [](const Entry& e) { return e.image.ownTexture; }));
+}
+
+bool TextCache::Store(Image& image) {
+    TextAtlas::Place place;
+    if (m_Atlas.Add(m_Pixels, image.width, image.height, place)) {
+        if (image.ownTexture && image.texture) glDeleteTextures(1, &image.texture);
+        image.texture = m_Atlas.texture();
+        image.ownTexture = false;
+        image.x = place.x;
+        image.y = place.y;
+        image.textureWidth = image.textureHeight = TextAtlas::kSide;
+        return true;
+    }
+    // Full: room is made between frames. (A label larger than the atlas always goes on its own.)
+    if (m_Atlas.texture() && image.width + 2 <= TextAtlas::kSide && image.height + 2 <= TextAtlas::kSide)
+        m_AtlasFull = true;
+    return Upload(image, m_Pixels);
 }
 
 bool TextCache::SameRequest(const Request& a, const Request& b) {
@@ -195,7 +225,7 @@ const TextCache::Image& TextCache::Get(ObjectId owner, const Request& request) {
         it->owner = owner;
         changed = true;
     } else {
-        changed = it->text != request.text || !SameRequest(it->request, request);
+        changed = it->stale || it->text != request.text || !SameRequest(it->request, request);
     }
     it->lastUsed = m_Frame;
     if (changed) {
@@ -204,6 +234,7 @@ const TextCache::Image& TextCache::Get(ObjectId owner, const Request& request) {
         it->request.text = {};
         Request drawn = request;
         drawn.text = it->text;
+        it->stale = false;
         if (!Render(drawn, it->image)) Release(it->image);
         ++m_Renders;
     }
@@ -258,7 +289,7 @@ bool TextCache::Render(const Request& r, Image& out) {
         const int y = outline + static_cast<int>(i) * lineSkip;
         DrawLine(font, lines[i], x, y, outline, m_Pixels, out.width, out.height);
     }
-    return Upload(out, m_Pixels);
+    return Store(out);
 }
 
 bool TextCache::MakeStrip(std::string_view glyphs, bool bold, int pixelSize, int outline, Strip& out) {
@@ -295,6 +326,13 @@ bool TextCache::MakeStrip(std::string_view glyphs, bool bold, int pixelSize, int
 
 void TextCache::EndFrame() {
     ++m_Frame;
+    // No draw of this frame reads the atlas any more: every label finds a new place as it is next
+    // asked for.
+    if (m_AtlasFull) {
+        m_Atlas.Reset();
+        m_AtlasFull = false;
+        for (Entry& e : m_Entries) e.stale = true;
+    }
     if (m_Frame % 30 != 0) return;
     for (std::size_t i = 0; i < m_Entries.size();) {
         if (m_Entries[i].lastUsed + kKeepFrames < m_Frame) {

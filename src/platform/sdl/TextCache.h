@@ -7,15 +7,18 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/sdl/TextAtlas.h"
 #include "platform/ui/Text.h"
 
 typedef struct _TTF_Font TTF_Font;
 
 namespace ym {
 
-// Text drawn by SDL_ttf into GL textures, one per label, drawn again only when what the label shows
-// changes (its string, size, box or outline; never its colours, which the shader applies). Each
-// texture holds the glyphs' coverage in red and the outline's in green.
+// Text drawn by SDL_ttf into GL textures, drawn again only when what the label shows changes (its
+// string, size, box or outline; never its colours, which the shader applies). The labels share one
+// texture (TextAtlas), so that texts need no draw of their own; one that finds no room there gets a
+// texture of its own until the atlas starts again empty, between frames. The images hold the
+// glyphs' coverage in red and the outline's in green.
 class TextCache {
 public:
     // What a label asks for, in pixels of the screen it shows on.
@@ -41,6 +44,12 @@ public:
         int height = 0;
         int pixelSize = 0;  // em size it was drawn at: smaller than asked when shrunk to fit
         int outline = 0;
+        // Where the image lies in its texture, in texels from the top left, and the texture's size.
+        int x = 0;
+        int y = 0;
+        int textureWidth = 0;
+        int textureHeight = 0;
+        bool ownTexture = false;  // else the atlas's
         bool empty() const { return texture == 0 || width == 0 || height == 0; }
     };
 
@@ -73,7 +82,7 @@ public:
     bool MakeStrip(std::string_view glyphs, bool bold, int pixelSize, int outline, Strip& out);
     static void Release(Image& image);
 
-    // Ends a frame: labels not asked for lately go.
+    // Ends a frame: labels not asked for lately go, and a full atlas starts again empty.
     void EndFrame();
     // Frees every texture (the context must still be current).
     void Clear();
@@ -81,6 +90,8 @@ public:
     std::size_t size() const { return m_Entries.size(); }
     // Images drawn since the cache was made: stays put while no label changes.
     uint64_t renders() const { return m_Renders; }
+    // Labels that have a texture of their own: the atlas had no room for them.
+    std::size_t ownTextures() const;
 
 private:
     struct Entry {
@@ -89,16 +100,21 @@ private:
         Request request;  // as asked, but for its text, which is `text`
         Image image;
         uint64_t lastUsed = 0;
+        bool stale = false;  // its place in the atlas is gone
     };
 
     static bool SameRequest(const Request& a, const Request& b);
     void CloseFonts();
     bool Render(const Request& request, Image& out);
+    // Into the atlas if it has room, else into a texture of its own.
+    bool Store(Image& image);
 
     TTF_Font* m_Regular = nullptr;
     TTF_Font* m_Bold = nullptr;
     bool m_TtfStarted = false;
     std::vector<Entry> m_Entries;
+    TextAtlas m_Atlas;
+    bool m_AtlasFull = false;
     std::vector<uint8_t> m_Pixels;
     uint64_t m_Frame = 0;
     uint64_t m_Renders = 0;

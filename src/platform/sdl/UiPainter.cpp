@@ -43,6 +43,10 @@ constexpr int kShapeRect = 0;
 constexpr int kShapeRounded = 1;
 constexpr int kShapeCircle = 2;
 constexpr int kShapeIcon = 3;
+constexpr int kShapeText = 4;
+// The quad's per-instance attributes, one vec4 each (see kUiVertex).
+constexpr GLuint kFirstAttribute = 4;
+constexpr GLuint kAttributes = 10;
 
 }  // namespace
 
@@ -54,43 +58,61 @@ int UiPainter::IconId(std::string_view sprite) {
 
 bool UiPainter::Initialise() {
     Release();
-    if (!m_Shape.Build("ui shape", shaders::kUiVertex, shaders::kUiShapeFragment)) return false;
-    if (!m_Text.Build("ui text", shaders::kUiVertex, shaders::kTextFragment)) return false;
-    const GLuint s = m_Shape.id();
-    m_ShapeU = {glGetUniformLocation(s, "u_Mvp"),        glGetUniformLocation(s, "u_Rect"),
-                glGetUniformLocation(s, "u_UvRect"),     glGetUniformLocation(s, "u_Size"),
-                glGetUniformLocation(s, "u_Color"),      glGetUniformLocation(s, "u_Shape"),
-                glGetUniformLocation(s, "u_Icon"),       glGetUniformLocation(s, "u_Radius"),
-                glGetUniformLocation(s, "u_IconBox"),    glGetUniformLocation(s, "u_FillMethod"),
-                glGetUniformLocation(s, "u_FillAmount"), glGetUniformLocation(s, "u_FillClockwise")};
-    const GLuint t = m_Text.id();
-    m_TextU = {glGetUniformLocation(t, "u_Mvp"),       glGetUniformLocation(t, "u_Rect"),
-               glGetUniformLocation(t, "u_UvRect"),    glGetUniformLocation(t, "u_Texture"),
-               glGetUniformLocation(t, "u_FillColor"), glGetUniformLocation(t, "u_OutlineColor"),
-               glGetUniformLocation(t, "u_Alpha")};
-
+    if (!m_Program.Build("ui", shaders::kUiVertex, shaders::kUiFragment)) return false;
+    m_TextureUniform = m_Program.UniformLocation("u_Texture");
     const float corners[8] = {0, 0, 1, 0, 0, 1, 1, 1};
     glGenVertexArrays(1, &m_Vao);
-    glGenBuffers(1, &m_Vbo);
+    glGenBuffers(1, &m_Corners);
+    m_Instances.Create();
     glBindVertexArray(m_Vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_Vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m_Corners);
     glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(shaders::kPosition);
     glVertexAttribPointer(shaders::kPosition, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    for (GLuint attribute = kFirstAttribute; attribute < kFirstAttribute + kAttributes; ++attribute) {
+        glEnableVertexAttribArray(attribute);
+        glVertexAttribDivisor(attribute, 1);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindVertexArray(0);
     return true;
 }
 
 void UiPainter::Release() {
-    m_Shape.Reset();
-    m_Text.Reset();
+    m_Program.Reset();
     if (m_Vao) glDeleteVertexArrays(1, &m_Vao);
-    if (m_Vbo) glDeleteBuffers(1, &m_Vbo);
-    m_Vao = m_Vbo = 0;
+    if (m_Corners) glDeleteBuffers(1, &m_Corners);
+    m_Instances.Release();
+    m_Vao = m_Corners = 0;
+    m_Quads.clear();
+    m_Runs.clear();
+}
+
+UiPainter::Quad& UiPainter::Add(const Mat4& mvp, const RectTransform::Rect& rect, unsigned int texture) {
+    if (m_Runs.empty() || (texture != 0 && m_Runs.back().texture != 0 && m_Runs.back().texture != texture))
+        m_Runs.push_back({texture, static_cast<uint32_t>(m_Quads.size()), 0});
+    Run& run = m_Runs.back();
+    if (texture != 0) run.texture = texture;
+    ++run.count;
+    Quad& q = m_Quads.emplace_back();
+    for (int i = 0; i < 4; ++i) {
+        q.clipX[i] = mvp[0][i];
+        q.clipY[i] = mvp[1][i];
+        q.clipOrigin[i] = mvp[3][i];
+    }
+    q.rect[0] = rect.min.x;
+    q.rect[1] = rect.min.y;
+    q.rect[2] = rect.max.x;
+    q.rect[3] = rect.max.y;
+    std::fill(std::begin(q.uvRect), std::end(q.uvRect), 0.0f);
+    std::fill(std::begin(q.outline), std::end(q.outline), 0.0f);
+    std::fill(std::begin(q.iconBox), std::end(q.iconBox), 0.0f);
+    std::fill(std::begin(q.fill), std::end(q.fill), 0.0f);
+    return q;
 }
 
 void UiPainter::DrawImage(const Mat4& mvp, const Image& image, const RectTransform::Rect& rect, float alpha,
-                          RenderStats& stats) {
+                          RenderStats&) {
     Vec4 color = image.color();
     color.w *= alpha;
     const Vec2 size = rect.size();
@@ -131,42 +153,72 @@ void UiPainter::DrawImage(const Mat4& mvp, const Image& image, const RectTransfo
             break;
     }
 
-    glUseProgram(m_Shape.id());
-    glUniformMatrix4fv(m_ShapeU.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
-    glUniform4f(m_ShapeU.rect, rect.min.x, rect.min.y, rect.max.x, rect.max.y);
-    glUniform4f(m_ShapeU.uvRect, 0.0f, 0.0f, 1.0f, 1.0f);
-    glUniform2f(m_ShapeU.size, size.x, size.y);
-    glUniform4fv(m_ShapeU.color, 1, glm::value_ptr(color));
-    glUniform1i(m_ShapeU.shape, shape);
-    glUniform1i(m_ShapeU.icon, icon);
-    glUniform1f(m_ShapeU.radius, std::clamp(image.cornerRadius(), 0.0f, std::min(size.x, size.y) * 0.5f));
-    glUniform4fv(m_ShapeU.iconBox, 1, glm::value_ptr(iconBox));
-    glUniform1i(m_ShapeU.fillMethod, fill);
-    glUniform1f(m_ShapeU.fillAmount, image.fillAmount());
-    glUniform1i(m_ShapeU.fillClockwise, image.fillClockwise() ? 1 : 0);
-    glBindVertexArray(m_Vao);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    stats.Draw(2);
+    Quad& q = Add(mvp, rect, 0);
+    std::copy(glm::value_ptr(color), glm::value_ptr(color) + 4, q.color);
+    q.shape[0] = static_cast<float>(shape);
+    q.shape[1] = static_cast<float>(icon);
+    q.shape[2] = std::clamp(image.cornerRadius(), 0.0f, std::min(size.x, size.y) * 0.5f);
+    q.shape[3] = 1.0f;
+    std::copy(glm::value_ptr(iconBox), glm::value_ptr(iconBox) + 4, q.iconBox);
+    q.fill[0] = static_cast<float>(fill);
+    q.fill[1] = image.fillAmount();
+    q.fill[2] = image.fillClockwise() ? 1.0f : 0.0f;
 }
 
 void UiPainter::DrawTextImage(const Mat4& mvp, const RectTransform::Rect& rect, const Vec4& uvRect,
                               unsigned int texture, const Vec4& fill, const Vec4& outline, float alpha,
-                              RenderStats& stats) {
-    glUseProgram(m_Text.id());
-    glUniformMatrix4fv(m_TextU.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
-    glUniform4f(m_TextU.rect, rect.min.x, rect.min.y, rect.max.x, rect.max.y);
-    glUniform4fv(m_TextU.uvRect, 1, glm::value_ptr(uvRect));
-    glUniform1i(m_TextU.texture, 1);
-    glUniform4fv(m_TextU.fill, 1, glm::value_ptr(fill));
-    glUniform4fv(m_TextU.outline, 1, glm::value_ptr(outline));
-    glUniform1f(m_TextU.alpha, alpha);
+                              RenderStats&) {
+    if (texture == 0) return;
+    Quad& q = Add(mvp, rect, texture);
+    std::copy(glm::value_ptr(uvRect), glm::value_ptr(uvRect) + 4, q.uvRect);
+    std::copy(glm::value_ptr(fill), glm::value_ptr(fill) + 4, q.color);
+    std::copy(glm::value_ptr(outline), glm::value_ptr(outline) + 4, q.outline);
+    q.shape[0] = static_cast<float>(kShapeText);
+    q.shape[1] = q.shape[2] = 0.0f;
+    q.shape[3] = alpha;
+}
+
+void UiPainter::Point(uint32_t first) const {
+    static_assert(sizeof(Quad) == kAttributes * 4 * sizeof(float));
+    const auto stride = static_cast<GLsizei>(sizeof(Quad));
+    const std::size_t base = static_cast<std::size_t>(first) * sizeof(Quad);
+    for (GLuint i = 0; i < kAttributes; ++i)
+        glVertexAttribPointer(kFirstAttribute + i, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + i * 4 * sizeof(float)));
+}
+
+void UiPainter::Flush(RenderStats& stats) {
+    if (m_Quads.empty() || !m_Program) {
+        m_Quads.clear();
+        m_Runs.clear();
+        return;
+    }
+    m_Instances.Upload(m_Quads.data(), m_Quads.size() * sizeof(Quad));
+    glUseProgram(m_Program.id());
+    glUniform1i(m_TextureUniform, 1);
+    glBindVertexArray(m_Vao);
     // Unit 0 keeps the shadow map; text goes on unit 1.
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glBindVertexArray(m_Vao);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    for (const Run& run : m_Runs) {
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        Point(run.first);
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(run.count));
+        stats.Draw(2 * static_cast<int64_t>(run.count));
+    }
     glActiveTexture(GL_TEXTURE0);
-    stats.Draw(2);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindVertexArray(0);
+    m_Quads.clear();
+    m_Runs.clear();
+}
+
+void UiPainter::TextImageUv(const TextCache::Image& image, float out[4]) {
+    const auto w = static_cast<float>(std::max(image.textureWidth, 1));
+    const auto h = static_cast<float>(std::max(image.textureHeight, 1));
+    out[0] = static_cast<float>(image.x) / w;
+    out[1] = static_cast<float>(image.y) / h;
+    out[2] = static_cast<float>(image.x + image.width) / w;
+    out[3] = static_cast<float>(image.y + image.height) / h;
 }
 
 void UiPainter::DrawText(const Mat4& mvp, const Text& text, const RectTransform::Rect& rect, float alpha,
@@ -204,8 +256,10 @@ void UiPainter::DrawText(const Mat4& mvp, const Text& text, const RectTransform:
     if (text.verticalAlignment() == Text::VerticalAlignment::Top) y = rect.max.y - extent.y + pad;
     if (text.verticalAlignment() == Text::VerticalAlignment::Bottom) y = rect.min.y - pad;
     const RectTransform::Rect quad{{x, y}, {x + extent.x, y + extent.y}};
-    DrawTextImage(mvp, quad, Vec4(0.0f, 0.0f, 1.0f, 1.0f), image.texture, text.color(), text.outlineColor(),
-                  alpha, stats);
+    float uv[4];
+    TextImageUv(image, uv);
+    DrawTextImage(mvp, quad, Vec4(uv[0], uv[1], uv[2], uv[3]), image.texture, text.color(),
+                  text.outlineColor(), alpha, stats);
 }
 
 void UiPainter::DrawLabel(const Mat4& mvp, const Text& text, int pixelSize, TextCache& cache,
@@ -225,7 +279,9 @@ void UiPainter::DrawLabel(const Mat4& mvp, const Text& text, int pixelSize, Text
     if (image.empty()) return;
     const Vec2 half =
         Vec2(static_cast<float>(image.width), static_cast<float>(image.height)) * unitsPerPixel * 0.5f;
-    DrawTextImage(mvp, {-half, half}, Vec4(0.0f, 0.0f, 1.0f, 1.0f), image.texture, text.color(),
+    float uv[4];
+    TextImageUv(image, uv);
+    DrawTextImage(mvp, {-half, half}, Vec4(uv[0], uv[1], uv[2], uv[3]), image.texture, text.color(),
                   text.outlineColor(), 1.0f, stats);
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/math/Math.h"
 #include "platform/sdl/GlProgram.h"
 #include "platform/sdl/RenderStats.h"
+#include "platform/sdl/StreamBuffer.h"
 #include "platform/sdl/TextCache.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
@@ -15,8 +18,10 @@ class Image;
 class Text;
 
 // Draws UI graphics as quads: images as shapes and icons computed per pixel (so they stay sharp at
-// any size), texts as images from the TextCache. The caller sets blending (premultiplied alpha)
-// and turns depth testing off or on as the layer needs.
+// any size), texts as images from the TextCache. Quads are gathered and go out at Flush as one
+// instanced draw (one more for each change of texture, which only a label without a place in the
+// text atlas makes), in the order they came. The caller sets blending (premultiplied alpha) and
+// depth testing as the layer needs, and flushes before it changes them.
 class UiPainter {
 public:
     // Icons by sprite name; 0 is the plain shape drawn for a name nobody drew.
@@ -39,22 +44,40 @@ public:
     void DrawTextImage(const Mat4& mvp, const RectTransform::Rect& rect, const Vec4& uvRect,
                        unsigned int texture, const Vec4& fill, const Vec4& outline, float alpha,
                        RenderStats& stats);
+    // Draws what was gathered.
+    void Flush(RenderStats& stats);
 
 private:
-    struct ShapeUniforms {
-        int mvp = -1, rect = -1, uvRect = -1, size = -1, color = -1, shape = -1, icon = -1, radius = -1,
-            iconBox = -1, fillMethod = -1, fillAmount = -1, fillClockwise = -1;
+    struct Quad {
+        float clipX[4];  // the plane's x axis, y axis and origin in clip space
+        float clipY[4];
+        float clipOrigin[4];
+        float rect[4];
+        float uvRect[4];
+        float color[4];
+        float outline[4];
+        float shape[4];  // kind, icon, corner radius, alpha
+        float iconBox[4];
+        float fill[4];  // method, amount, clockwise
     };
-    struct TextUniforms {
-        int mvp = -1, rect = -1, uvRect = -1, texture = -1, fill = -1, outline = -1, alpha = -1;
+    // Quads that read one texture (or none: shapes go with any).
+    struct Run {
+        unsigned int texture = 0;
+        uint32_t first = 0;
+        uint32_t count = 0;
     };
 
-    GlProgram m_Shape;
-    GlProgram m_Text;
-    ShapeUniforms m_ShapeU;
-    TextUniforms m_TextU;
+    Quad& Add(const Mat4& mvp, const RectTransform::Rect& rect, unsigned int texture);
+    void Point(uint32_t first) const;
+    static void TextImageUv(const TextCache::Image& image, float out[4]);
+
+    GlProgram m_Program;
+    int m_TextureUniform = -1;
     unsigned int m_Vao = 0;
-    unsigned int m_Vbo = 0;
+    unsigned int m_Corners = 0;
+    StreamBuffer m_Instances;
+    std::vector<Quad> m_Quads;
+    std::vector<Run> m_Runs;
 };
 
 }  // namespace ym

@@ -3,7 +3,10 @@
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 
 #include "RenderScene.h"
 #include "WindowFixture.h"
@@ -143,6 +146,31 @@ TEST_F(GlesRendererTest, FollowsTheMainCameraFromFrameToFrame) {
     EXPECT_EQ(RenderFrame(), test::Rgba8(GlesRenderer::kDefaultBackground));
 }
 
+// The engine says when a frame shows what the one before did: nothing is drawn then, and the
+// picture drawn before stays where it is.
+TEST_F(GlesRendererTest, AFrameLikeTheOneBeforeIsNotDrawn) {
+    Camera* camera = AddCamera(kRose);
+    EXPECT_EQ(RenderFrame(), test::Rgba8(kRose));
+    EXPECT_TRUE(renderer.stats().drawn);
+    EXPECT_EQ(RenderFrame(), test::Rgba8(kRose));
+    EXPECT_FALSE(renderer.stats().drawn);
+    EXPECT_EQ(renderer.stats().drawCalls, 0);
+    camera->setBackgroundColor(kGrass);
+    EXPECT_EQ(RenderFrame(), test::Rgba8(kGrass));
+    EXPECT_TRUE(renderer.stats().drawn);
+    // The readout's number may change in any frame.
+    renderer.setShowFps(true);
+    Step();
+    EXPECT_TRUE(renderer.stats().drawn);
+    // So may what a host has lost.
+    renderer.setShowFps(false);
+    Step();
+    EXPECT_FALSE(renderer.stats().drawn);
+    engine->RedrawPicture();
+    renderer.Render();
+    EXPECT_TRUE(renderer.stats().drawn);
+}
+
 // The GL objects alive in the current context, by kind. Names are handed out as small numbers, so
 // counting the live ones among the first few thousand finds them all.
 struct GlObjects {
@@ -233,6 +261,37 @@ TEST_F(GlesRendererErrorTest, AStrayGlErrorSpoilsNeitherUploadsNorTheScreenshot)
     EXPECT_GT(changed, 10) << "the label is not drawn";
     for (const LogSink::Line& line : engine->log().lines())
         EXPECT_NE(line.level, LogSink::Level::Error) << line.text;
+}
+
+// Resident memory of this process, from the kernel's count of its pages.
+long ResidentKilobytes() {
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+class GlesRendererPacingTest : public test::RenderTest {};
+
+// Nothing but the renderer throttles frames here (the offscreen window's swap does not): without a
+// bound, the driver queued frame after frame and the process grew by hundreds of megabytes.
+TEST_F(GlesRendererPacingTest, FramesNeverPileUpInTheDriver) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer holds freed memory back, so the process's size says nothing";
+#endif
+    BuildStage();
+    for (int i = 0; i < 160; ++i)
+        test::AddModel(
+            "Box", test::BoxMesh(Vec3(0.3f), Vec3(0.0f, 0.15f, 0.0f)), {0.9f, 0.1f, 0.1f, 1.0f},
+            Vec3(static_cast<float>(i % 16) * 0.5f - 4.0f, 0.0f, static_cast<float>(i / 16) * 0.5f - 2.5f));
+    StepFrames(30);
+    const long before = ResidentKilobytes();
+    StepFrames(200);
+    // Unbounded, 200 frames of this small window grew it by 5 to 17 MB; bounded, by nothing.
+    EXPECT_LT(ResidentKilobytes() - before, 2 * 1024);
 }
 
 }  // namespace

@@ -85,6 +85,19 @@ INSTANTIATE_TEST_SUITE_P(
                     ShadowCase{"BoxDoesNotCast",
                                [](Light&, MeshRenderer& b, MeshRenderer&) { b.setCastShadows(false); },
                                false},
+                    // Merged with what else stands still, its shadow kept from frame to frame.
+                    ShadowCase{"StaticBoxOnStaticGround",
+                               [](Light&, MeshRenderer& b, MeshRenderer& g) {
+                                   b.setStatic(true);
+                                   g.setStatic(true);
+                               },
+                               true},
+                    ShadowCase{"StaticBoxDoesNotCast",
+                               [](Light&, MeshRenderer& b, MeshRenderer&) {
+                                   b.setStatic(true);
+                                   b.setCastShadows(false);
+                               },
+                               false},
                     ShadowCase{"GroundDoesNotReceive",
                                [](Light&, MeshRenderer&, MeshRenderer& g) { g.setReceiveShadows(false); },
                                false},
@@ -416,17 +429,23 @@ TEST_F(SceneRenderTest, TextOutsideAnyCanvasIsALabelInTheWorld) {
     EXPECT_EQ(CountDifferent(after, Frame(), 0), 0);
 }
 
-TEST_F(SceneRenderTest, StatsCountDrawsAndTrianglesAndMeshesAreUploadedOnce) {
+TEST_F(SceneRenderTest, BoxesSharingAMeshAreOneDrawAndTheMeshIsUploadedOnce) {
     BuildStage();
     sun->setShadows(false);
     const MeshRef shared = test::BoxMesh(Vec3(0.8f));
     for (int i = 0; i < 4; ++i)
-        test::AddModel("Box", shared, kRed, {static_cast<float>(i) - 1.5f, 0.4f, 0.0f});
-    Frame();
+        test::AddModel("Box", shared, i % 2 ? kRed : kBlue, {static_cast<float>(i) - 1.5f, 0.4f, 0.0f});
+    const Screenshot& frame = Frame();
+    // Each in its own place and colour.
+    for (int i = 0; i < 4; ++i) {
+        const uint32_t top = PixelAt(frame, PixelOf({static_cast<float>(i) - 1.5f, 0.8f, 0.0f}));
+        EXPECT_TRUE(i % 2 ? Reddish(top) : Bluish(top)) << "box " << i << std::hex << " shows " << top;
+    }
     const RenderStats first = renderer.stats();
     EXPECT_EQ(first.cameras, 1);
     EXPECT_EQ(first.meshes, 5);
-    EXPECT_EQ(first.drawCalls, 5);
+    EXPECT_EQ(first.drawCalls, 2) << "the four boxes, whatever their colours, and the ground";
+    EXPECT_EQ(first.draws(RenderStats::Pass::Scene), 2);
     EXPECT_EQ(first.triangles, 4 * 12 + 2);
     EXPECT_EQ(first.meshUploads, 2u) << "the boxes share one mesh";
     StepFrames(5);
@@ -436,7 +455,8 @@ TEST_F(SceneRenderTest, StatsCountDrawsAndTrianglesAndMeshesAreUploadedOnce) {
     sun->setShadows(true);
     Frame();
     EXPECT_EQ(renderer.stats().shadowCasters, 4);
-    EXPECT_EQ(renderer.stats().drawCalls, 5 + 4);
+    EXPECT_EQ(renderer.stats().draws(RenderStats::Pass::Shadow), 1);
+    EXPECT_EQ(renderer.stats().drawCalls, 2 + 1);
     EXPECT_EQ(renderer.stats().triangles, 4 * 12 * 2 + 2);
 
     // Objects the camera cannot see cost no draw (the ground's bounds still reach into the view).

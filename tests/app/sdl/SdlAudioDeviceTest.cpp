@@ -1,11 +1,13 @@
 #include "platform/sdl/SdlAudioDevice.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/EngineFixture.h"
 
@@ -45,6 +47,31 @@ TEST_F(SdlAudioDeviceTest, ADriverNamedInTheEnvironmentThatFailsFallsBackToTheDu
     device.Close();
     // The fallback does not stay: the next open asks for the driver the environment names.
     EXPECT_STREQ(SDL_GetHint(SDL_HINT_AUDIODRIVER), "no-such-driver");
+}
+
+TEST_F(SdlAudioDeviceTest, PausingHoldsEverySoundAndResumingLetsThemGoOn) {
+    SdlAudioDevice device;
+    ASSERT_TRUE(device.Open());
+    std::vector<Uint8> silence(4096, 0);
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(silence.data(), static_cast<Uint32>(silence.size()));
+    ASSERT_NE(chunk, nullptr);
+    const int channel = Mix_PlayChannel(-1, chunk, -1);
+    ASSERT_GE(channel, 0) << Mix_GetError();
+
+    // SDL_mixer marks a paused channel with the tick count, which reads 0 (not paused) during SDL's
+    // first millisecond: a game is never paused that early.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
+    device.SetPaused(true);
+    EXPECT_TRUE(device.paused());
+    EXPECT_EQ(Mix_Paused(channel), 1);
+    device.SetPaused(false);
+    EXPECT_FALSE(device.paused());
+    EXPECT_EQ(Mix_Paused(channel), 0);
+    EXPECT_EQ(Mix_Playing(channel), 1);
+
+    Mix_HaltChannel(channel);
+    Mix_FreeChunk(chunk);
+    device.Close();
 }
 
 }  // namespace

@@ -19,6 +19,14 @@ namespace {
 
 class SdlHostTest : public test::WindowTest {};
 
+// The main camera, clearing the screen to its background colour.
+SceneObject* ClearingCamera() {
+    SceneObject* object = SceneObject::Create("camera");
+    object->setTag(Camera::kMainCameraTag);
+    object->AddComponent<Camera>()->setClearFlags(Camera::ClearFlags::SolidColor);
+    return object;
+}
+
 TEST_F(SdlHostTest, AttachedEngineScreenIsTheDrawableSize) {
     // The engine starts with its own idea of the screen; the window's drawable replaces it.
     EXPECT_EQ(engine->screen().width, host().drawableWidth());
@@ -72,9 +80,7 @@ TEST_F(SdlHostTest, CapturedFrameIsTheLastOneRendered) {
     GlesRenderer renderer;
     ASSERT_TRUE(renderer.Initialise());
     engine->SetRenderer(&renderer);
-    SceneObject* object = SceneObject::Create("camera");
-    object->setTag(Camera::kMainCameraTag);
-    object->AddComponent<Camera>()->setClearFlags(Camera::ClearFlags::SolidColor);
+    SceneObject* object = ClearingCamera();
     object->AddComponent<Recolour>();
 
     host().setCaptureFrames(true);
@@ -136,9 +142,7 @@ TEST_P(SdlHostCaptureTest, OnlyTheLastFrameShownIsReadBack) {
     GlesRenderer renderer;
     ASSERT_TRUE(renderer.Initialise());
     engine->SetRenderer(&renderer);
-    SceneObject* object = SceneObject::Create("camera");
-    object->setTag(Camera::kMainCameraTag);
-    object->AddComponent<Camera>()->setClearFlags(Camera::ClearFlags::SolidColor);
+    SceneObject* object = ClearingCamera();
     auto* colours = object->AddComponent<ThreeColours>();
     colours->ending = GetParam().ending;
     colours->last = GetParam().last;
@@ -171,6 +175,44 @@ INSTANTIATE_TEST_SUITE_P(
                                 Ending::WindowCloses,
                                 {90.0f / 255.0f, 30.0f / 255.0f, 10.0f / 255.0f, 1.0f}}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// Paints the screen one colour, and another from frame 20 on; closes the window in frame 40 when
+// asked to.
+class StillScreen : public Component {
+public:
+    void OnUpdate() override {
+        ++frames;
+        GetComponent<Camera>()->setBackgroundColor(frames < 20 ? kFirstColour : kSecondColour);
+        if (frames == 40 && closeWindow) Push(SDL_QUIT);
+    }
+    bool closeWindow = false;
+    int frames = 0;
+};
+
+class SdlHostStillTest : public SdlHostTest, public testing::WithParamInterface<bool> {};
+
+// A picture that stands still is presented once; the screenshot at the end is still that picture,
+// however the run ends.
+TEST_P(SdlHostStillTest, AStillPictureIsPresentedOnceAndKeptForTheScreenshot) {
+    GlesRenderer renderer;
+    ASSERT_TRUE(renderer.Initialise());
+    engine->SetRenderer(&renderer);
+    SceneObject* object = ClearingCamera();
+    object->AddComponent<StillScreen>()->closeWindow = GetParam();
+
+    const int64_t before = host().presentedFrames();
+    host().setCaptureFrames(true);
+    EXPECT_EQ(host().Run(GetParam() ? 0 : 40), 40);
+    host().setCaptureFrames(false);
+    engine->SetRenderer(nullptr);
+
+    // The first frame, and the one whose colour changed.
+    EXPECT_EQ(host().presentedFrames() - before, 2);
+    EXPECT_LE(test::ChannelDistance(test::UniformColor(host().lastFrame()), test::Rgba8(kSecondColour)), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, SdlHostStillTest, testing::Bool(),
+                         [](const auto& test) { return test.param ? "WindowCloses" : "FramesRunOut"; });
 
 struct PauseCase {
     const char* name;
@@ -251,6 +293,7 @@ TEST_F(SdlHostTest, InTheBackgroundNoFrameIsSteppedOrDrawn) {
 
     EXPECT_TRUE(wentAway);
     EXPECT_FALSE(host().inBackground());
+    EXPECT_FALSE(host().audio().paused()) << "the sound goes on with the game";
     EXPECT_EQ(frames, 3);
     EXPECT_EQ(updates->frames, 3);
     EXPECT_EQ(updates->inBackground, 0);

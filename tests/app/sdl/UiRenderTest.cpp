@@ -381,6 +381,57 @@ TEST_F(UiRenderTest, TextIsDrawnAgainOnlyWhenWhatItShowsChanges) {
     EXPECT_EQ(renderer.stats().textRenders, first + 1);
 }
 
+// Shapes and texts of every canvas are one instanced draw, which keeps their order.
+TEST_F(UiRenderTest, EveryCanvasIsOneDrawInWhichLaterGraphicsCoverEarlierOnes) {
+    BuildBlackStage();
+    SceneObject* below = &MakeCanvas(0)->sceneObject();
+    AddImage(below, Vec2(0.0f), {600.0f, 600.0f}, kWhite);
+    Text* eight = AddText(below, {-150.0f, 0.0f}, {300.0f, 600.0f}, "8", 400.0f);
+    eight->setColor(kBlack);
+    AddImage(&MakeCanvas(1)->sceneObject(), {150.0f, 0.0f}, {300.0f, 600.0f}, kMagenta);
+    const Screenshot& frame = Frame();
+    EXPECT_EQ(renderer.stats().draws(RenderStats::Pass::Ui), 1);
+    EXPECT_EQ(renderer.stats().uiItems, 3);
+    // The magenta half covers the white square; the black glyph shows on the white half.
+    EXPECT_EQ(At(frame, {150.0f, 250.0f}), test::Rgba8(kMagenta));
+    EXPECT_EQ(At(frame, {-280.0f, 250.0f}), test::Rgba8(kWhite));
+    int dark = 0;
+    for (float y = -250.0f; y <= 250.0f; y += 10.0f)
+        for (float x = -290.0f; x <= -10.0f; x += 10.0f)
+            dark += test::Brightness(At(frame, {x, y})) < 100 ? 1 : 0;
+    EXPECT_GT(dark, 20) << "the glyph is drawn on the white square";
+}
+
+// Texts that change every frame use up the texture their labels share; it starts again empty
+// between frames, and no label is lost or garbled on the way.
+TEST_F(UiRenderTest, LabelsThatOutgrowTheirSharedTextureStillShowEveryFrame) {
+    BuildBlackStage();
+    SceneObject* canvas = &MakeCanvas()->sceneObject();
+    std::vector<Text*> texts;
+    for (int i = 0; i < 8; ++i)
+        texts.push_back(
+            AddText(canvas, {0.0f, 700.0f - 190.0f * static_cast<float>(i)}, {2000.0f, 190.0f}, "", 170.0f));
+    int fullFrames = 0;
+    bool lastFull = false;
+    for (int frame = 0; frame < 24; ++frame) {
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            texts[i]->setText("Row " + std::to_string(i) + ": " + std::to_string(1000 + frame * 37));
+        const Screenshot drawn = Frame();
+        const bool full = renderer.stats().draws(RenderStats::Pass::Ui) > 1;
+        EXPECT_FALSE(full && lastFull) << "frame " << frame << ": the atlas did not start again";
+        fullFrames += full ? 1 : 0;
+        lastFull = full;
+        // As a renderer draws it whose atlas has every label in it.
+        GlesRenderer fresh;
+        ASSERT_TRUE(fresh.Initialise());
+        engine->SetRenderer(&fresh);
+        const Screenshot& reference = Frame();
+        engine->SetRenderer(&renderer);
+        EXPECT_EQ(test::CountDifferent(drawn, reference, 4), 0) << "frame " << frame;
+    }
+    EXPECT_GT(fullFrames, 0) << "the texts never filled the atlas: the test shows nothing";
+}
+
 TEST_F(UiRenderTest, WithoutItsFontsTheRendererDrawsEverythingButText) {
     BuildBlackStage();
     renderer.Shutdown();

@@ -163,6 +163,34 @@ TEST(YardmasterScreenshotTest, TheWindowSizeIsThePictureSize) {
     std::filesystem::remove(png);
 }
 
+// The app's icon: grass all round (the corners survive a maskable icon's cut to a circle) and the
+// train's red, yellow and blue railcars in the middle.
+TEST(YardmasterIconTest, DrawsTheTrainOnTheGrassAtTheAskedSize) {
+    const std::filesystem::path png = TempPng("icon");
+    const Result run =
+        RunGame({"--icon", "--size", "128x128", "--frames", "2", "--screenshot", png.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    Image image;
+    ASSERT_TRUE(LoadPng(png, image));
+    ASSERT_EQ(image.width, 128);
+    ASSERT_EQ(image.height, 128);
+    for (const Vec2 corner :
+         {Vec2(2.0f, 2.0f), Vec2(125.0f, 2.0f), Vec2(2.0f, 125.0f), Vec2(125.0f, 125.0f)}) {
+        const Vec3 seen = image.At(corner.x, corner.y);
+        EXPECT_GT(seen.y, seen.x) << "corner " << corner.x << ", " << corner.y;
+        EXPECT_GT(seen.y, seen.z) << "corner " << corner.x << ", " << corner.y;
+    }
+    for (ElementColor color : {ElementColor::Red, ElementColor::Yellow, ElementColor::Blue}) {
+        const Vec3 own = Vec3(ElementColorRgba(color));
+        float nearest = 1e9f;
+        for (float y = 16.0f; y < 112.0f; y += 1.0f)
+            for (float x = 16.0f; x < 112.0f; x += 1.0f)
+                nearest = std::min(nearest, glm::distance(image.At(x, y), own));
+        EXPECT_LT(nearest, 0.2f) << ElementColorName(color) << " is not in the middle of the icon";
+    }
+    std::filesystem::remove(png);
+}
+
 class YardmasterBadOptionTest : public testing::TestWithParam<std::vector<std::string>> {};
 
 TEST_P(YardmasterBadOptionTest, ExitsWithCodeTwoAndAOneLineReasonBeforeTheUsage) {

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Math.h"
+
+namespace ym {
+
+class CanvasGroup;
+class Image;
+class RailBranch;
+class RectTransform;
+
+// The hand of a hint: it comes in, taps the siding to pick up from, glides to the siding to send to
+// and taps that, then goes, over and over; or taps one HUD button twice the same way. It follows
+// the camera, so the taps stay on the sidings while the view moves. Hidden when it is created.
+class HintHand : public Component {
+public:
+    // One round of taps, in seconds of game time.
+    static constexpr float kRound = 2.6f;
+
+    // Level data.
+    Ref<CanvasGroup> m_Group;     // the hand's fade
+    Ref<RectTransform> m_Ripple;  // the ring that spreads where the hand taps
+    Ref<Image> m_RippleImage;
+
+    void OnCreate() override;
+    void OnUpdate() override;
+
+    void TapSidings(RailBranch* from, RailBranch* to);
+    void TapWidget(RectTransform* widget);
+    void Hide();
+    bool shown() const;
+
+private:
+    void Begin();
+    // Where a target shows, in the hand's parent's rectangle; false when it cannot be seen.
+    bool PointOf(const RailBranch* branch, Vec2& point) const;
+    bool PointOf(const RectTransform* widget, Vec2& point) const;
+    bool ScreenToParent(const Vec2& screen, Vec2& point) const;
+
+    Ref<RailBranch> m_From;
+    Ref<RailBranch> m_To;
+    Ref<RectTransform> m_Widget;
+    float m_Time = 0.0f;
+};
+
+}  // namespace ym

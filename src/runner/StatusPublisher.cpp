@@ -1,0 +1,91 @@
+#include "runner/StatusPublisher.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "advice/YardIdle.h"
+#include "game/Game.h"
+#include "platform/Engine.h"
+#include "platform/core/Find.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "profile/User.h"
+#include "track/RailBranch.h"
+#include "yard/LevelInfo.h"
+
+namespace ym {
+
+namespace {
+
+int Thousandths(float value, int size) {
+    return size > 0 ? static_cast<int>(std::lround(value / static_cast<float>(size) * 1000.0f)) : 0;
+}
+
+const char* GameStateName(int state) {
+    switch (state) {
+        case static_cast<int>(Game::State::Play):
+            return "play";
+        case static_cast<int>(Game::State::Win):
+            return "win";
+        case static_cast<int>(Game::State::Lose):
+            return "lose";
+        default:
+            return "none";
+    }
+}
+
+}  // namespace
+
+void StatusPublisher::OnCreate() {
+    sceneObject().SetKeepAlive();
+}
+
+void StatusPublisher::OnLateUpdate() {
+    Read(m_Read);
+    if (m_Published && m_Read == m_Shown) return;
+    std::swap(m_Read, m_Shown);
+    m_Published = true;
+    if (m_Publish) m_Publish(ToJson(m_Shown));
+}
+
+void StatusPublisher::Read(Status& status) const {
+    Engine& engine = Engine::Current();
+    // Assigned in place: the strings and the list keep their room from frame to frame.
+    status.scene = engine.scenes().activeScene().name();
+    status.level = User::data().level;
+    const Game* game = FindFirst<Game>();
+    status.game = game ? static_cast<int>(game->state) : -1;
+    status.idle = YardIdle::IsIdle(engine);
+    const LevelInfo* info = FindFirst<LevelInfo>();
+    const Camera* camera = Camera::main();
+    std::size_t count = 0;
+    if (info && camera) {
+        for (const auto& [id, branch] : info->sidings) {
+            const BoxCollider* box = branch ? branch->GetComponent<BoxCollider>() : nullptr;
+            if (!box) continue;
+            if (status.sidings.size() <= count) status.sidings.emplace_back();
+            Siding& siding = status.sidings[count++];
+            const Vec3 screen = camera->WorldToScreenPoint(box->bounds().center());
+            siding.id = id;
+            siding.x = Thousandths(screen.x, engine.screen().width);
+            // The screen's origin is at its bottom left; a page's is at its top left.
+            siding.y = 1000 - Thousandths(screen.y, engine.screen().height);
+        }
+    }
+    status.sidings.resize(count);
+}
+
+std::string StatusPublisher::ToJson(const Status& status) {
+    nlohmann::ordered_json sidings = nlohmann::ordered_json::object();
+    for (const Siding& siding : status.sidings) sidings[siding.id] = {siding.x / 1000.0, siding.y / 1000.0};
+    const nlohmann::ordered_json json = {{"scene", status.scene},
+                                         {"level", status.level},
+                                         {"game", GameStateName(status.game)},
+                                         {"idle", status.idle},
+                                         {"sidings", std::move(sidings)}};
+    return json.dump();
+}
+
+}  // namespace ym
