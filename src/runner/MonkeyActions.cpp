@@ -19,8 +19,9 @@ struct Choice {
 };
 
 // Taps on the yard dominate, since moves are what the rules are made of; the rest are the ways a
-// player interrupts them. A piece tap becomes a siding tap while no piece is laid.
-constexpr std::array<Choice, 10> kChoices = {{
+// player interrupts them, and the hint a player gets by waiting. A piece tap becomes a siding tap while no
+// piece is laid.
+constexpr std::array<Choice, 11> kChoices = {{
     {Kind::Tap, 50},
     {Kind::TapLocomotive, 2},
     {Kind::Booster, 16},
@@ -31,6 +32,7 @@ constexpr std::array<Choice, 10> kChoices = {{
     {Kind::TapGift, 2},
     {Kind::ClaimGift, 2},
     {Kind::TapSettings, 2},
+    {Kind::Hint, 2},
 }};
 
 constexpr std::array<const char*, 4> kBoosters = {"undo", "rail", "swap", "unlock"};

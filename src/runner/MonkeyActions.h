@@ -7,8 +7,8 @@
 namespace ym {
 
 // Picks a monkey's next action in the loaded level: mostly taps on its sidings and on the extra-rail
-// pieces laid so far, then every booster, a locomotive, back, retry, the gift and the settings, and
-// waits of random length. Taps aim only at what exists right now, as a player's would.
+// pieces laid so far, then every booster, a locomotive, back, retry, the gift, the settings and the
+// hint, and waits of random length. Taps aim only at what exists right now, as a player's would.
 class MonkeyActions {
 public:
     // An integer drawn from [0, n), n >= 1: a seeded generator for the soak, the input's bytes for

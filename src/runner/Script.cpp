@@ -96,6 +96,8 @@ nlohmann::json ScriptActionToJson(const ScriptAction& action) {
             return {{"tapSettings", true}};
         case ScriptAction::Kind::Booster:
             return {{"booster", action.target}};
+        case ScriptAction::Kind::Hint:
+            return {{"hint", true}};
     }
     return nullptr;
 }

@@ -19,7 +19,7 @@ using Kind = SoakRun::Outcome::Kind;
 
 bool Taps(ScriptAction::Kind kind) {
     return kind != ScriptAction::Kind::Wait && kind != ScriptAction::Kind::WaitIdle &&
-           kind != ScriptAction::Kind::Back;
+           kind != ScriptAction::Kind::Back && kind != ScriptAction::Kind::Hint;
 }
 
 // The engine's log, which also keeps the first error the game logs (the log itself drops old lines

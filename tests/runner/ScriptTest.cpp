@@ -37,7 +37,7 @@ TEST(ScriptTest, AWrittenScriptReadsBackAsTheSameActions) {
     const std::string text =
         R"([{"tap":"A"},{"tapLocomotive":"B"},{"wait":1.702},{"wait":0.1},)"
         R"({"waitIdle":true},{"back":true},{"retry":true},{"tapGift":true},)"
-        R"({"claimGift":true},{"tapSettings":true},{"booster":"rail"},{"tap":"piece2"}])";
+        R"({"claimGift":true},{"tapSettings":true},{"booster":"rail"},{"tap":"piece2"},{"hint":true}])";
     std::string error;
     const auto script = ParseScript(text, "play.json", error);
     ASSERT_TRUE(script) << error;
