@@ -74,4 +74,38 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& so
     return script;
 }
 
+nlohmann::json ScriptActionToJson(const ScriptAction& action) {
+    switch (action.kind) {
+        case ScriptAction::Kind::Tap:
+            return {{"tap", action.target}};
+        case ScriptAction::Kind::TapLocomotive:
+            return {{"tapLocomotive", action.target}};
+        case ScriptAction::Kind::Wait:
+            return {{"wait", action.seconds}};
+        case ScriptAction::Kind::WaitIdle:
+            return {{"waitIdle", true}};
+        case ScriptAction::Kind::Back:
+            return {{"back", true}};
+        case ScriptAction::Kind::Retry:
+            return {{"retry", true}};
+        case ScriptAction::Kind::TapGift:
+            return {{"tapGift", true}};
+        case ScriptAction::Kind::ClaimGift:
+            return {{"claimGift", true}};
+        case ScriptAction::Kind::TapSettings:
+            return {{"tapSettings", true}};
+        case ScriptAction::Kind::Booster:
+            return {{"booster", action.target}};
+        case ScriptAction::Kind::Hint:
+            return {{"hint", true}};
+    }
+    return nullptr;
+}
+
+nlohmann::json ScriptToJson(const Script& script) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const ScriptAction& action : script) list.push_back(ScriptActionToJson(action));
+    return list;
+}
+
 }  // namespace ym

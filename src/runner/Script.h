@@ -1,5 +1,6 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,5 +32,9 @@ using Script = std::vector<ScriptAction>;
 // Reads a script: a JSON list of actions, each an object with exactly one known key. Errors name
 // the source, the action and the reason in one line.
 std::optional<Script> ParseScript(const std::string& text, const std::string& source, std::string& error);
+
+// An action as a script holds it ({"tap": "A"}), which ParseScript reads back as the same action.
+nlohmann::json ScriptActionToJson(const ScriptAction& action);
+nlohmann::json ScriptToJson(const Script& script);
 
 }  // namespace ym

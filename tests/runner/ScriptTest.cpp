@@ -32,6 +32,18 @@ TEST(ScriptTest, ReadsEveryActionInOrder) {
     EXPECT_TRUE(ParseScript("[]", "empty.json", error)->empty());
 }
 
+TEST(ScriptTest, AWrittenScriptReadsBackAsTheSameActions) {
+    // The soak writes the scripts it finds; a replay must do exactly what the run did, waits included.
+    const std::string text =
+        R"([{"tap":"A"},{"tapLocomotive":"B"},{"wait":1.702},{"wait":0.1},)"
+        R"({"waitIdle":true},{"back":true},{"retry":true},{"tapGift":true},)"
+        R"({"claimGift":true},{"tapSettings":true},{"booster":"rail"},{"tap":"piece2"},{"hint":true}])";
+    std::string error;
+    const auto script = ParseScript(text, "play.json", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(ScriptToJson(*script).dump(), text);
+}
+
 struct BadScript {
     const char* text;
     const char* error;  // the whole message

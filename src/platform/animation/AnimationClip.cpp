@@ -453,8 +453,9 @@ void AnimationClip::WarnNoReceiver(const AnimationEvent& event, const std::strin
         m_WarnedFunctions.end())
         return;
     m_WarnedFunctions.push_back(event.functionId);
-    Log::Warning("animation event \"" + event.function + "\" of clip \"" + m_Name +
-                 "\" found no receiver on \"" + objectName + "\"");
+    // The names come from clip files: escaped, so that the warning stays one line.
+    Log::Warning("animation event \"" + Escaped(event.function) + "\" of clip \"" + Escaped(m_Name) +
+                 "\" found no receiver on \"" + Escaped(objectName) + "\"");
 }
 
 std::shared_ptr<const AnimationClip> AnimationClip::LoadJson(const nlohmann::json& json, std::string& error) {

@@ -173,6 +173,17 @@ TEST_F(AnimationEventTest, AnEventWithoutReceiverWarnsOncePerClipAndName) {
     EXPECT_EQ(Warnings("Blink"), 1);
 }
 
+TEST_F(AnimationEventTest, TheWarningOfAnEventWithoutReceiverIsOneLine) {
+    // A clip file's name and event names may hold any text, line breaks too.
+    auto clip = RampClip(WrapMode::Once, 0.5f, "Two\nLines");
+    clip->AddEvent(0.25f, "Nobody\rHas\nThis");
+    Animation* a = Make(clip);
+    a->Play("Clip");
+    StepFrames(12, kDt);
+    ASSERT_EQ(Warnings("found no receiver"), 1);
+    EXPECT_EQ(Warnings(R"(animation event "Nobody\rHas\nThis" of clip "Two\nLines")"), 1);
+}
+
 // Plays another clip of its Animation from inside an event.
 class Switcher : public Component {
 public:
