@@ -23,14 +23,20 @@ void InputState::QueueBackKey() {
 
 void InputState::BeginFrame() {
     m_Down = m_Up = m_Back = false;
-    for (const Event& e : m_Queue) {
+    // A frame takes one press at most: the engine reads a single pointer position per frame, so a
+    // second tap that arrived during a slow frame would land at the first one's place and be lost.
+    // It waits, with everything queued after it, for the next frame.
+    std::size_t taken = 0;
+    for (; taken < m_Queue.size(); ++taken) {
+        const Event& e = m_Queue[taken];
+        if (e.kind == Kind::Down && m_Down) break;
         switch (e.kind) {
             case Kind::Move:
-                m_Position = e.position;
+                // The press position wins over later events in its frame: taps pick where they began.
+                if (!m_Down) m_Position = e.position;
                 break;
             case Kind::Down:
-                // The press position wins over a later move in the same frame: taps pick where they began.
-                if (!m_Down) m_Position = e.position;
+                m_Position = e.position;
                 m_Down = true;
                 m_Held = true;
                 break;
@@ -45,7 +51,8 @@ void InputState::BeginFrame() {
         }
     }
     m_Touched = !m_Queue.empty() || m_Held;
-    m_Queue.clear();
+    // Erasing the front keeps the queue's room, so a frame allocates nothing.
+    m_Queue.erase(m_Queue.begin(), m_Queue.begin() + static_cast<std::ptrdiff_t>(taken));
 }
 
 Vec2 Input::mousePosition() {

@@ -124,5 +124,19 @@ TEST_F(TapTest, TapsInTheFirstFrameAndAfterMovesFindCollidersWhereTheyAre) {
     EXPECT_EQ(Take(), (Log{"siding:tap"}));
 }
 
+TEST_F(TapTest, TwoTapsQueuedWithinOneFrameReachBothColliders) {
+    // A slow frame on a phone lets two quick taps arrive before the next input step.
+    Box("A", {-3, 0, 0});
+    Box("B", {3, 0, 0});
+    for (const Vec3 at : {Vec3(-3, 0, 0), Vec3(3, 0, 0)}) {
+        const Vec3 screen = camera->WorldToScreenPoint(at);
+        engine->input().QueueTap(Vec2(screen.x, screen.y));
+    }
+    Step();
+    EXPECT_EQ(Take(), (Log{"A:tap"}));
+    Step();
+    EXPECT_EQ(Take(), (Log{"B:tap"})) << "the second tap is picked at its own place a frame later";
+}
+
 }  // namespace
 }  // namespace ym
