@@ -94,7 +94,8 @@ void BrowserPage::SetStatus(const std::string& json) {
 }  // namespace ym
 
 // Called by the page (BrowserPage.js). SDL's event watches see a pushed event at once, so the game
-// saves before the page is hidden or gone, not on the next frame (which a hidden page never runs).
+// saves and its sound holds before the page is hidden or gone, not on the next frame (which a hidden
+// page never runs).
 // Then the whole data folder goes to the browser's storage, whatever the game wrote there since
 // (the analytics lines are no flush of the store).
 extern "C" {

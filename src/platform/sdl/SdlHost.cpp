@@ -286,11 +286,17 @@ void SdlHost::RaisePausing(Engine& engine) {
 
 int SdlHost::WatchEvent(void* userdata, SDL_Event* event) {
     auto* host = static_cast<SdlHost*>(userdata);
-    if (event->type != SDL_APP_WILLENTERBACKGROUND && event->type != SDL_APP_TERMINATING) return 1;
-    // iOS gives no time after these events, so the save cannot wait until the queue is read. Android
-    // may send them from its own thread, where the engine must not be touched: the queued event
-    // saves there, and Android waits for it.
-    if (SDL_ThreadID() == host->m_EngineThread && host->m_Engine) host->RaisePausing(*host->m_Engine);
+    const Uint32 type = event->type;
+    if (type != SDL_APP_WILLENTERBACKGROUND && type != SDL_APP_DIDENTERBACKGROUND &&
+        type != SDL_APP_TERMINATING)
+        return 1;
+    // Android may send these from its own thread, where neither the engine nor the device may be
+    // touched: the queued event does it there (Android waits for it, and SDL holds its sound).
+    if (SDL_ThreadID() != host->m_EngineThread || !host->m_Engine) return 1;
+    // iOS gives no time after these events, so the save cannot wait until the queue is read; nor can
+    // the sound, as a hidden page runs no frame to read it.
+    if (type != SDL_APP_DIDENTERBACKGROUND) host->RaisePausing(*host->m_Engine);
+    if (type != SDL_APP_TERMINATING) host->m_Audio.SetPaused(true);
     return 1;
 }
 

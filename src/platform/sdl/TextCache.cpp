@@ -181,7 +181,9 @@ void TextCache::Release(Image& image) {
 void TextCache::Clear() {
     for (Entry& e : m_Entries) Release(e.image);
     m_Entries.clear();
-    m_Atlas.Reset();
+    // Freed now, not by the next Initialise: in a new context the old name may be another's texture
+    // by then.
+    m_Atlas.Release();
     m_AtlasFull = false;
 }
 

@@ -222,6 +222,27 @@ TEST_F(GlesRendererRestartTest, InitialisingAgainLeaksNothingAndDrawsTheSameFram
     }
 }
 
+// A new context may reuse any name: whatever the renderer still holds after shutting down, it would
+// free later as the name of somebody else's object.
+TEST_F(GlesRendererRestartTest, ShuttingDownFreesEveryGlObject) {
+    BuildStage();
+    test::AddModel("Box", test::BoxMesh(Vec3(1.0f), Vec3(0.0f, 0.5f, 0.0f)), {0.9f, 0.1f, 0.1f, 1.0f},
+                   Vec3(0.0f));
+    SceneObject* holder = SceneObject::Create("Label");
+    holder->setPosition({0.0f, 2.0f, 0.0f});
+    auto* label = holder->AddComponent<Text>();
+    label->setText("7");
+    label->setFontSize(1.0f);
+    renderer.setShowFps(true);
+    Frame();
+    ASSERT_GT(CountGlObjects().textures, 0);
+    renderer.Shutdown();
+    // The program last drawn with stays until no longer in use, which GL takes care of.
+    glUseProgram(0);
+    // Nothing else in the test's context makes GL objects.
+    EXPECT_EQ(CountGlObjects(), GlObjects{});
+}
+
 class GlesRendererErrorTest : public test::RenderTest {
 protected:
     // A GL error nobody reads, as a stray call elsewhere in a frame may leave.

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlHost.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 
 #include "RenderScene.h"
 #include "WindowFixture.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/sdl/GlesRenderer.h"
@@ -302,6 +305,34 @@ TEST_F(SdlHostTest, InTheBackgroundNoFrameIsSteppedOrDrawn) {
     // Once on going away, once when the run ends.
     EXPECT_EQ(pausing, 2);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+// A hidden page runs no frame, so nothing that waits for one to read the queue ever happens: a
+// looping sound would play on for as long as the page stays hidden.
+TEST_F(SdlHostTest, TheSoundHoldsTheMomentTheAppGoesAwayAndGoesOnWhenItIsBack) {
+    ASSERT_TRUE(host().audio().isOpen());
+    engine->audio().Play(ObjectId{1, 1},
+                         std::make_shared<AudioClip>("hum", 22050, std::vector<float>(2205, 0.1f)), 0.5f,
+                         true);
+    ASSERT_EQ(Mix_Playing(-1), 1);
+    // SDL_mixer marks a paused channel with the tick count, which reads 0 (not paused) during SDL's
+    // first millisecond.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
+
+    // As the page sends them when it is hidden; no frame follows.
+    Push(SDL_APP_WILLENTERBACKGROUND);
+    Push(SDL_APP_DIDENTERBACKGROUND);
+    EXPECT_TRUE(host().audio().paused());
+    EXPECT_EQ(Mix_Paused(-1), 1) << "the looping sound plays on";
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+
+    Push(SDL_APP_WILLENTERFOREGROUND);
+    Push(SDL_APP_DIDENTERFOREGROUND);
+    EXPECT_EQ(host().Run(1), 1);
+    EXPECT_FALSE(host().audio().paused());
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
 }
 
 TEST_F(SdlHostTest, LosingTheFocusLetsGoOfAHeldFinger) {
