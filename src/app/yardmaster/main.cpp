@@ -126,11 +126,9 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.level = 1;
         }
         if (arg == "--dt") {
-            const std::string text(value);
-            char* end = nullptr;
-            const double seconds = std::strtod(text.c_str(), &end);
-            if (text.empty() || end != text.c_str() + text.size() || !(seconds > 0.0) || seconds > 0.1) {
-                error = "bad --dt '" + text + "' (expected seconds above 0, at most 0.1)";
+            double seconds = 0.0;
+            if (!ym::NumberText::ParseDecimal(value, seconds) || !(seconds > 0.0) || seconds > 0.1) {
+                error = "bad --dt '" + std::string(value) + "' (expected seconds above 0, at most 0.1)";
                 return false;
             }
             options.dt = static_cast<float>(seconds);

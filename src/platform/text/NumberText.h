@@ -12,6 +12,9 @@ struct NumberText {
     // A whole number from min to max; false, leaving out as it was, for anything else.
     template <class T>
     static bool ParseWhole(std::string_view text, T min, T max, T& out);
+    // A finite decimal without a sign, such as "2", "0.25", ".5" or "1e-3"; false, leaving out as it
+    // was, for anything else (hex, "inf", "nan", too large for a double). The caller checks the range.
+    static bool ParseDecimal(std::string_view text, double& out);
 };
 
 template <class T>

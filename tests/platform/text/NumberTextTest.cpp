@@ -55,5 +55,28 @@ TEST(NumberTextTest, AWholeNumberOutsideItsRangeIsRefused) {
     }
 }
 
+TEST(NumberTextTest, ADecimalIsWrittenAsAPersonWritesSeconds) {
+    struct Case {
+        std::string text;
+        bool read;
+        double value;
+    };
+    const Case cases[] = {
+        {"2", true, 2.0},      {"0.25", true, 0.25},    {".5", true, 0.5},   {"5.", true, 5.0},
+        {"1e-3", true, 0.001}, {"2.5E+2", true, 250.0}, {"", false, 0},      {".", false, 0},
+        {"-0.5", false, 0},    {"+0.5", false, 0},      {" 0.5", false, 0},  {"0.5 ", false, 0},
+        {"0.5s", false, 0},    {"1e", false, 0},        {"1e+", false, 0},   {"e3", false, 0},
+        {"0x1p-6", false, 0},                                                 // strtod: hex
+        {"inf", false, 0},     {"nan", false, 0},       {"1e999", false, 0},  // too large for a double
+        {"1,5", false, 0},
+    };
+    for (const Case& c : cases) {
+        double value = 42.0;
+        EXPECT_EQ(NumberText::ParseDecimal(c.text, value), c.read) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.read ? c.value : 42.0)
+            << '"' << c.text << "\": a refused value leaves it as it was";
+    }
+}
+
 }  // namespace
 }  // namespace ym
