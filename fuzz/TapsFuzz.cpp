@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ym::Script played;
     const ym::SoakRun::Outcome outcome = ym::SoakRun::Explore(
         start, actions, [&bytes](int n) { return bytes.ConsumeIntegralInRange(0, n - 1); }, played);
-    if (outcome.kind == Kind::Unplayable) FuzzCheck::OneLine(outcome.detail, "the level's load error");
+    if (outcome.kind == Kind::Unloadable) FuzzCheck::OneLine(outcome.detail, "the level's load error");
     FuzzCheck::Require(outcome.kind != Kind::Broken && outcome.kind != Kind::Stuck, "the yard's rules",
                        outcome.detail);
     return 0;

@@ -42,6 +42,8 @@ const char* SoakRun::KindName(Outcome::Kind kind) {
     switch (kind) {
         case Kind::Passed:
             return "passed";
+        case Kind::Unloadable:
+            return "unloadable";
         case Kind::Unplayable:
             return "unplayable";
         case Kind::Stuck:
@@ -50,6 +52,11 @@ const char* SoakRun::KindName(Outcome::Kind kind) {
             return "broken";
     }
     return "?";
+}
+
+bool SoakRun::Fails(std::string_view kindName) {
+    return kindName == KindName(Kind::Unloadable) || kindName == KindName(Kind::Stuck) ||
+           kindName == KindName(Kind::Broken);
 }
 
 SoakRun::Outcome SoakRun::Replay(const SoakCase& soakCase, bool skipUntappable, const Recorder& record) {
@@ -102,7 +109,7 @@ SoakRun::Outcome SoakRun::Play(const SoakCase& start, const Source& next, bool s
     };
     auto play = [&]() {
         std::string error;
-        if (!runner.LoadLevel(std::to_string(start.level), error)) return fail(Kind::Unplayable, error);
+        if (!runner.LoadLevel(std::to_string(start.level), error)) return fail(Kind::Unloadable, error);
         if (!check()) return false;
         while (const auto action = next()) {
             Vec2 point;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "runner/MonkeyActions.h"
 #include "runner/Script.h"
@@ -20,7 +21,8 @@ public:
     struct Outcome {
         enum class Kind {
             Passed,      // every action ran and nothing broke
-            Unplayable,  // the level did not load, or (replaying strictly) an action had nothing to tap
+            Unloadable,  // the level did not load: its file is gone, unreadable or invalid
+            Unplayable,  // (replaying strictly) an action had nothing to tap
             Stuck,       // the yard did not come to rest
             Broken,      // an invariant broke, or the game logged an error
         };
@@ -44,6 +46,10 @@ public:
                            const Recorder& record = {});
 
     static const char* KindName(Outcome::Kind kind);
+    // Whether a run that ended with the kind so named is a fault to report and keep. A strict
+    // replay's action with nothing to tap is not: the script no longer fits the level, as happens to
+    // most candidates while a run is shrunk. Named, since a soak child reports its end as text.
+    static bool Fails(std::string_view kindName);
 
 private:
     // The next action to play, or none at the end.

@@ -112,6 +112,21 @@ INSTANTIATE_TEST_SUITE_P(
                       {"--level", "1", "--script", "@script", "--dt", "1e-7"},
                       "--dt"},
         ArgumentError{"BadSeed", {"--level", "1", "--script", "@script", "--seed", "x"}, "--seed"},
+        ArgumentError{"SeedAndMore", {"--level", "1", "--script", "@script", "--seed", "1x"}, "--seed"},
+        // strtoull would read these as 0, 2^64 - 1, 1, 1 and 2^64 - 1.
+        ArgumentError{"EmptySeed", {"--level", "1", "--script", "@script", "--seed", ""}, "--seed"},
+        ArgumentError{"NegativeSeed", {"--level", "1", "--script", "@script", "--seed", "-1"}, "--seed"},
+        ArgumentError{"SeedWithAPlus", {"--level", "1", "--script", "@script", "--seed", "+1"}, "--seed"},
+        ArgumentError{"SeedAfterASpace", {"--level", "1", "--script", "@script", "--seed", " 1"}, "--seed"},
+        ArgumentError{"SeedTooLarge",
+                      {"--level", "1", "--script", "@script", "--seed", "18446744073709551616"},
+                      "--seed"},
+        ArgumentError{"EmptyFrameTime", {"--level", "1", "--script", "@script", "--dt", ""}, "--dt"},
+        // strtof would read these as 0.01, 0.01 and 1/64.
+        ArgumentError{"FrameTimeWithAPlus", {"--level", "1", "--script", "@script", "--dt", "+0.01"}, "--dt"},
+        ArgumentError{
+            "FrameTimeAfterASpace", {"--level", "1", "--script", "@script", "--dt", " 0.01"}, "--dt"},
+        ArgumentError{"FrameTimeInHex", {"--level", "1", "--script", "@script", "--dt", "0x1p-6"}, "--dt"},
         ArgumentError{"BadSize", {"--level", "1", "--script", "@script", "--size", "390x0"}, "--size"},
         ArgumentError{
             "SizeWithoutHeight", {"--level", "1", "--script", "@script", "--size", "390"}, "--size"},

@@ -99,9 +99,24 @@ TEST(SoakRunTest, AStrictReplayStopsAtAnActionWithNothingToTap) {
     const SoakRun::Outcome strict = SoakRun::Replay(c, false);
     EXPECT_EQ(strict.kind, Kind::Unplayable);
     EXPECT_EQ(strict.actions, 0u);
+    // Most candidates fail so while a run is shrunk: that is the script's fault, not the game's.
+    EXPECT_FALSE(SoakRun::Fails(SoakRun::KindName(strict.kind)));
     const SoakRun::Outcome lenient = SoakRun::Replay(c, true);
     EXPECT_EQ(lenient.kind, Kind::Passed) << lenient.detail;
     EXPECT_EQ(lenient.actions, 1u);
+}
+
+TEST(SoakRunTest, ARunWhoseLevelDoesNotLoadFailsWithAOneLineReason) {
+    // A kept case outlives its level when the levels are renumbered; passing it would hide that.
+    for (const bool skipUntappable : {true, false}) {
+        SCOPED_TRACE(skipUntappable ? "lenient" : "strict");
+        SoakCase gone = Start(404, 1);
+        gone.script = {{ScriptAction::Kind::Tap, "A", 0.0}};
+        const SoakRun::Outcome outcome = SoakRun::Replay(gone, skipUntappable);
+        EXPECT_TRUE(SoakRun::Fails(SoakRun::KindName(outcome.kind))) << SoakRun::KindName(outcome.kind);
+        EXPECT_EQ(outcome.detail, "404: no such level file or level name");
+        EXPECT_EQ(outcome.actions, 0u);
+    }
 }
 
 // The runs the soak found failing, shrunk and kept: each must now play through without a fault.

@@ -1,7 +1,7 @@
 #include "app/levels/SolverCommand.h"
 
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <set>
 
@@ -9,6 +9,7 @@
 #include "levelfile/TrackLayout.h"
 #include "levelfile/TrackValidator.h"
 #include "platform/Engine.h"
+#include "platform/text/NumberText.h"
 #include "runner/ScriptRunner.h"
 #include "solver/Solver.h"
 #include "track/RailBranch.h"
@@ -40,19 +41,15 @@ bool Parse(const std::vector<std::string>& args, Arguments& out, std::string& er
         if (a == "--max-states") {
             const auto v = value("--max-states");
             if (!v) return false;
-            char* end = nullptr;
-            const unsigned long long n = std::strtoull(v->c_str(), &end, 10);
-            if (v->empty() || *end || n == 0 || (*v)[0] == '-') {
+            if (!NumberText::ParseWhole(*v, std::size_t{1}, SIZE_MAX, out.solver.maxStates)) {
                 error = "--max-states expects a whole number above 0";
                 return false;
             }
-            out.solver.maxStates = static_cast<std::size_t>(n);
         } else if (a == "--max-seconds") {
             const auto v = value("--max-seconds");
             if (!v) return false;
-            char* end = nullptr;
-            const double s = std::strtod(v->c_str(), &end);
-            if (v->empty() || *end || !(s > 0.0)) {
+            double s = 0.0;
+            if (!NumberText::ParseDecimal(*v, s) || !(s > 0.0)) {
                 error = "--max-seconds expects seconds above 0";
                 return false;
             }

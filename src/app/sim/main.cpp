@@ -1,12 +1,13 @@
 // yardmaster-sim: plays a level headless from a script of actions and prints a JSON report.
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "platform/Engine.h"
 #include "platform/storage/FileKeyValueStore.h"
+#include "platform/text/NumberText.h"
 #include "platform/text/SizeText.h"
 #include "platform/text/TextFile.h"
 #include "runner/Script.h"
@@ -65,15 +66,14 @@ int main(int argc, char** argv) {
         } else if (arg == "--script" && value(v)) {
             scriptArg = v;
         } else if (arg == "--dt" && value(v)) {
-            char* end = nullptr;
-            dt = std::strtof(v.c_str(), &end);
+            double seconds = 0.0;
             // Below a millisecond the waits' limits would mean hundreds of millions of frames.
-            if (!end || *end || !(dt >= 0.001f) || dt > 0.1f)
+            if (!ym::NumberText::ParseDecimal(v, seconds) || !(seconds >= 0.001) || seconds > 0.1)
                 return Fail("--dt expects seconds from 0.001 to 0.1");
+            dt = static_cast<float>(seconds);
         } else if (arg == "--seed" && value(v)) {
-            char* end = nullptr;
-            seed = std::strtoull(v.c_str(), &end, 10);
-            if (!end || *end) return Fail("--seed expects a whole number");
+            if (!ym::NumberText::ParseWhole(v, uint64_t{0}, UINT64_MAX, seed))
+                return Fail("--seed expects a whole number");
         } else if (arg == "--size" && value(v)) {
             if (!ym::SizeText::Parse(v, width, height)) return Fail("--size expects WxH, such as 390x844");
         } else if (arg == "--level" || arg == "--profile" || arg == "--script" || arg == "--dt" ||

@@ -17,7 +17,7 @@ struct SoakResult {
     std::string detail;
     Script played;
 
-    bool failed() const { return kind == "stuck" || kind == "broken" || kind == "crash"; }
+    bool failed() const { return kind == "crash" || SoakRun::Fails(kind); }
     // What makes two failures the same for shrinking: the kind, and the sanitizer's report kind or
     // the broken rule, without the addresses, values and sidings that vary from run to run.
     std::string Signature() const;

@@ -3,7 +3,6 @@
 #include <sys/wait.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include <random>
 
 #include "app/soak/SoakChild.h"
+#include "platform/text/NumberText.h"
 #include "platform/text/TextFile.h"
 #include "profile/User.h"
 #include "runner/ScriptShrinker.h"
@@ -40,15 +40,6 @@ struct Options {
     // Kept cases to replay.
     std::vector<std::string> replay;
 };
-
-template <class T>
-bool ParseNumber(const std::string& text, T min, T max, T& out) {
-    T value{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max) return false;
-    out = value;
-    return true;
-}
 
 // The file's text, or false with a one-line reason naming it.
 bool ReadFile(const std::string& file, std::string& text, std::string& error) {
@@ -294,7 +285,7 @@ int SoakCommand::Run(const std::vector<std::string>& args, std::ostream& out, st
         const bool hasValue = i + 1 < args.size();
         const std::string value = hasValue ? args[i + 1] : std::string();
         auto number = [&](auto min, auto max, auto& into) {
-            if (!hasValue || !ParseNumber(value, min, max, into)) return false;
+            if (!hasValue || !NumberText::ParseWhole(value, min, max, into)) return false;
             ++i;
             return true;
         };

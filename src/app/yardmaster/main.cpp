@@ -1,6 +1,5 @@
 // yardmaster: the game in a window.
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -21,6 +20,7 @@
 #include "platform/services/Log.h"
 #include "platform/storage/FileKeyValueStore.h"
 #include "platform/storage/MemoryKeyValueStore.h"
+#include "platform/text/NumberText.h"
 #include "platform/text/SizeText.h"
 #include "platform/text/TextFile.h"
 #include "profile/Settings.h"
@@ -72,14 +72,6 @@ struct Options {
     bool help = false;
 };
 
-bool ParseCount(std::string_view text, int64_t min, int64_t max, int64_t& out) {
-    int64_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max) return false;
-    out = value;
-    return true;
-}
-
 // False with a one-line reason when the command line is not understood.
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     for (int i = 1; i < argc; ++i) {
@@ -118,11 +110,12 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             error = "bad --size '" + std::string(value) + "' (expected WxH, such as 450x1000)";
             return false;
         }
-        if (arg == "--frames" && !ParseCount(value, 1, INT64_MAX, options.frames)) {
+        if (arg == "--frames" && !ym::NumberText::ParseWhole(value, int64_t{1}, INT64_MAX, options.frames)) {
             error = "bad --frames '" + std::string(value) + "' (expected a whole number above 0)";
             return false;
         }
-        if (arg == "--level" && !ParseCount(value, 1, 100000, options.level)) {
+        if (arg == "--level" &&
+            !ym::NumberText::ParseWhole(value, int64_t{1}, int64_t{100000}, options.level)) {
             std::error_code ec;
             if (!std::filesystem::is_regular_file(std::string(value), ec)) {
                 error = "bad --level '" + std::string(value) +
@@ -133,11 +126,9 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.level = 1;
         }
         if (arg == "--dt") {
-            const std::string text(value);
-            char* end = nullptr;
-            const double seconds = std::strtod(text.c_str(), &end);
-            if (text.empty() || end != text.c_str() + text.size() || !(seconds > 0.0) || seconds > 0.1) {
-                error = "bad --dt '" + text + "' (expected seconds above 0, at most 0.1)";
+            double seconds = 0.0;
+            if (!ym::NumberText::ParseDecimal(value, seconds) || !(seconds > 0.0) || seconds > 0.1) {
+                error = "bad --dt '" + std::string(value) + "' (expected seconds above 0, at most 0.1)";
                 return false;
             }
             options.dt = static_cast<float>(seconds);

@@ -76,7 +76,22 @@ TEST(LevelsToolTest, BadUsageExitsWithTwoAndSaysWhy) {
         {{"stats"}, "stats expects level files"},
         {{"solve", Sample(1), "--max-states", "many"}, "--max-states expects a whole number above 0"},
         {{"solve", Sample(1), "--max-states", "-4"}, "--max-states expects a whole number above 0"},
+        {{"solve", Sample(1), "--max-states", ""}, "--max-states expects a whole number above 0"},
+        // strtoull would read these as 2^64 - 4, 5, 5 and 2^64 - 1.
+        {{"solve", Sample(1), "--max-states", " -4"}, "--max-states expects a whole number above 0"},
+        {{"solve", Sample(1), "--max-states", "+5"}, "--max-states expects a whole number above 0"},
+        {{"solve", Sample(1), "--max-states", " 5"}, "--max-states expects a whole number above 0"},
+        {{"solve", Sample(1), "--max-states", "99999999999999999999"},
+         "--max-states expects a whole number above 0"},
         {{"solve", Sample(1), "--max-seconds", "0"}, "--max-seconds expects seconds above 0"},
+        {{"solve", Sample(1), "--max-seconds", "1s"}, "--max-seconds expects seconds above 0"},
+        {{"solve", Sample(1), "--max-seconds", ""}, "--max-seconds expects seconds above 0"},
+        // strtod would read these as 1, 1, 16 and infinity twice.
+        {{"solve", Sample(1), "--max-seconds", "+1"}, "--max-seconds expects seconds above 0"},
+        {{"solve", Sample(1), "--max-seconds", " 1"}, "--max-seconds expects seconds above 0"},
+        {{"solve", Sample(1), "--max-seconds", "0x10"}, "--max-seconds expects seconds above 0"},
+        {{"solve", Sample(1), "--max-seconds", "inf"}, "--max-seconds expects seconds above 0"},
+        {{"solve", Sample(1), "--max-seconds", "1e999"}, "--max-seconds expects seconds above 0"},
         {{"solve", Sample(1), "--max-seconds"}, "--max-seconds expects a value"},
         {{"solve", Sample(1), "--fast"}, "unknown option --fast"},
     };

@@ -237,6 +237,10 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>{"--frames", "ten"}, std::vector<std::string>{"--frames", "5x"},
                     std::vector<std::string>{"--size", "450"}, std::vector<std::string>{"--size", "0x100"},
                     std::vector<std::string>{"--size", "450x-3"}, std::vector<std::string>{"--screenshot"},
+                    // strtod would read these as 0.01, 0.01 and 1/128 (one frame, should it play).
+                    std::vector<std::string>{"--frames", "1", "--dt", "+0.01"},
+                    std::vector<std::string>{"--frames", "1", "--dt", " 0.01"},
+                    std::vector<std::string>{"--frames", "1", "--dt", "0x1p-7"},
                     // A good option does not excuse a bad one after it.
                     std::vector<std::string>{"--frames", "3", "--sizes", "10x10"}));
 
