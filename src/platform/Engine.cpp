@@ -121,9 +121,10 @@ void Engine::Step(float unscaledDt) {
 
     // 10. Render.
     m_UI->UpdateLayout();
+    activity.active = activity.active || m_Input.touched() || m_ActivityNoted;
+    m_ActivityNoted = false;
     if (m_Renderer) {
         m_PictureChanged = m_Picture.Update(m_Screen, *m_UI);
-        activity.active = activity.active || m_Input.touched();
         m_Rest.EndFrame(dt, activity, m_PictureChanged);
         m_Renderer->Render();
     }

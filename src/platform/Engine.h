@@ -103,6 +103,10 @@ public:
     AmbientMode ambientMode() const { return m_Renderer ? m_Rest.mode() : AmbientMode::Run; }
     // Whether they are at rest, and frames stand still.
     bool ambientResting() const { return ambientMode() == AmbientMode::Hold; }
+    // Says that code moved the scene this frame (a railcar on its way, a hint's hand), as a clip
+    // that is not ambient would: the ambient loops play on while it moves. Only a flag, for calling
+    // every frame; it counts for the frame under way (or, after its render, for the next).
+    void NoteActivity() { m_ActivityNoted = true; }
 
     // The engine's one T, made on first use and destroyed with the engine, after its objects. Code
     // that game rules reach through static names (the profile, the attempt counter) keeps its state
@@ -140,6 +144,7 @@ private:
     PictureWatch m_Picture;
     AmbientRest m_Rest;
     bool m_PictureChanged = true;
+    bool m_ActivityNoted = false;
     float m_PhysicsAccumulator = 0.0f;
     bool m_FirstPhysicsStepDone = false;
     // Last, so that they go first once the destructor has destroyed every object.

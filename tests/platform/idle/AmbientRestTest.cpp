@@ -231,6 +231,25 @@ TEST_F(EngineRestTest, APictureChangeWhileSettlingDoesNotWakeItButOneAtRestDoes)
     EXPECT_LT(FramesTo(AmbientMode::Hold), (AmbientRest::kDelay + 0.75) * 60.0 + 2.0);
 }
 
+TEST_F(EngineRestTest, CodeThatSaysItMovesTheSceneKeepsTheLoopsAwakeUntilItStops) {
+    Bobber();
+    SceneObject* car = Shown("Car");
+    // Ten seconds of a drive made by code, far past the delay.
+    for (int i = 0; i < 600; ++i) {
+        car->setPosition({0.01f * static_cast<float>(i), 0.0f, 0.0f});
+        engine->NoteActivity();
+        Step();
+        ASSERT_EQ(engine->ambientMode(), AmbientMode::Run) << i;
+    }
+    // A note counts for its own frame: once the car stands, the delay runs from its last move.
+    EXPECT_NEAR(FramesTo(AmbientMode::Settle), AmbientRest::kDelay * 60.0, 2.0);
+    ASSERT_LT(FramesTo(AmbientMode::Hold), 60);
+    // At rest, a note (with nothing else changed) wakes them.
+    engine->NoteActivity();
+    Step();
+    EXPECT_EQ(engine->ambientMode(), AmbientMode::Run);
+}
+
 TEST_F(EngineRestTest, ALoopThatIsNotAmbientNeverRests) {
     SceneObject* bobber = Bobber();
     auto clip = std::make_shared<AnimationClip>("Celebration");
