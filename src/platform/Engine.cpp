@@ -124,8 +124,10 @@ void Engine::Step(float unscaledDt) {
     activity.active = activity.active || m_Input.touched() || m_ActivityNoted;
     m_ActivityNoted = false;
     if (m_Renderer) {
-        m_PictureChanged = m_Picture.Update(m_Screen, *m_UI);
-        m_Rest.EndFrame(dt, activity, m_PictureChanged);
+        const bool changed = m_Picture.Update(m_Screen, *m_UI);
+        m_PictureChanged = changed || m_RedrawAsked;
+        m_RedrawAsked = false;
+        m_Rest.EndFrame(dt, activity, changed);
         m_Renderer->Render();
     }
 
@@ -135,7 +137,7 @@ void Engine::Step(float unscaledDt) {
 
 void Engine::RedrawPicture() {
     m_PictureChanged = true;
-    m_Picture.Invalidate();
+    m_RedrawAsked = true;
 }
 
 void Engine::DispatchInput() {

@@ -96,7 +96,8 @@ public:
     // draw, and a host present, only the frames for which it is true: a still scene costs little.
     bool pictureChanged() const { return m_PictureChanged; }
     // Makes this frame's picture, and the next one's, count as changed: for a host whose window
-    // lost its picture (shown again, brought back) or that must read this frame's back again.
+    // lost its picture (shown again, brought back) or that must read this frame's back again. Only
+    // the drawing: the scene did not change, and its ambient loops stay at rest.
     void RedrawPicture();
     // With a renderer: how the scene's ambient clips and effects play (see AmbientRest); without
     // one nothing is drawn to save, and they always run.
@@ -144,6 +145,7 @@ private:
     PictureWatch m_Picture;
     AmbientRest m_Rest;
     bool m_PictureChanged = true;
+    bool m_RedrawAsked = false;  // the next frame is drawn whatever its picture
     bool m_ActivityNoted = false;
     float m_PhysicsAccumulator = 0.0f;
     bool m_FirstPhysicsStepDone = false;

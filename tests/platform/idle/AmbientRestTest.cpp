@@ -250,6 +250,29 @@ TEST_F(EngineRestTest, CodeThatSaysItMovesTheSceneKeepsTheLoopsAwakeUntilItStops
     EXPECT_EQ(engine->ambientMode(), AmbientMode::Run);
 }
 
+// A host draws the picture again (a window shown again, a new GL context): the frame is drawn, but
+// nothing in the scene changed, and the loops stay at rest. A change in the scene in that frame still
+// wakes them.
+TEST_F(EngineRestTest, ARedrawDrawsTheFrameAgainAndLeavesTheLoopsAtRest) {
+    SceneObject* bobber = Bobber();
+    SceneObject* car = Shown("Car");
+    ASSERT_LT(FramesTo(AmbientMode::Hold), 1000);
+    const int drawn = renderer.drawn;
+    engine->RedrawPicture();
+    EXPECT_TRUE(engine->pictureChanged()) << "this frame's picture, for a host that reads it back";
+    Step();
+    EXPECT_EQ(renderer.drawn, drawn + 1);
+    EXPECT_TRUE(engine->ambientResting());
+    StepFrames(60);
+    EXPECT_EQ(renderer.drawn, drawn + 1);
+    EXPECT_EQ(bobber->localPosition().y, kStart);
+    car->setPosition({1.0f, 0.0f, 0.0f});
+    engine->RedrawPicture();
+    Step();
+    EXPECT_EQ(renderer.drawn, drawn + 2);
+    EXPECT_EQ(engine->ambientMode(), AmbientMode::Run);
+}
+
 TEST_F(EngineRestTest, ALoopThatIsNotAmbientNeverRests) {
     SceneObject* bobber = Bobber();
     auto clip = std::make_shared<AnimationClip>("Celebration");
