@@ -127,7 +127,11 @@ void Engine::Step(float unscaledDt) {
         const bool changed = m_Picture.Update(m_Screen, *m_UI);
         m_PictureChanged = changed || m_RedrawAsked;
         m_RedrawAsked = false;
-        m_Rest.EndFrame(dt, activity, changed);
+        // A new screen size draws the same scene again at that size: nothing in it changed.
+        const bool resized =
+            m_Screen.width != m_PictureScreen.width || m_Screen.height != m_PictureScreen.height;
+        m_PictureScreen = m_Screen;
+        m_Rest.EndFrame(dt, activity, changed && !resized);
         m_Renderer->Render();
     }
 

@@ -145,7 +145,8 @@ private:
     PictureWatch m_Picture;
     AmbientRest m_Rest;
     bool m_PictureChanged = true;
-    bool m_RedrawAsked = false;  // the next frame is drawn whatever its picture
+    bool m_RedrawAsked = false;         // the next frame is drawn whatever its picture
+    ScreenState m_PictureScreen{0, 0};  // the screen size of the last frame's picture
     bool m_ActivityNoted = false;
     float m_PhysicsAccumulator = 0.0f;
     bool m_FirstPhysicsStepDone = false;

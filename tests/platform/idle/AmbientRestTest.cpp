@@ -9,6 +9,7 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/SceneObject.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -270,6 +271,27 @@ TEST_F(EngineRestTest, ARedrawDrawsTheFrameAgainAndLeavesTheLoopsAtRest) {
     engine->RedrawPicture();
     Step();
     EXPECT_EQ(renderer.drawn, drawn + 2);
+    EXPECT_EQ(engine->ambientMode(), AmbientMode::Run);
+}
+
+// The window takes a new size (a resize, a phone turned): the frame at the new size is drawn, and
+// the loops stay at rest.
+TEST_F(EngineRestTest, ANewScreenSizeDrawsTheFrameAndLeavesTheLoopsAtRest) {
+    SceneObject* bobber = Bobber();
+    Camera* camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+    ASSERT_LT(FramesTo(AmbientMode::Hold), 1000);
+    const int drawn = renderer.drawn;
+    engine->screen().width = 1080;
+    engine->screen().height = 1920;
+    Step();
+    EXPECT_EQ(renderer.drawn, drawn + 1);
+    EXPECT_TRUE(engine->ambientResting());
+    StepFrames(60);
+    EXPECT_EQ(renderer.drawn, drawn + 1);
+    EXPECT_EQ(bobber->localPosition().y, kStart);
+    // A change in the scene after it still wakes them.
+    camera->sceneObject().setPosition({0.0f, 1.0f, 0.0f});
+    Step();
     EXPECT_EQ(engine->ambientMode(), AmbientMode::Run);
 }
 
