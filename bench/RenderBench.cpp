@@ -110,6 +110,7 @@ void BM_LevelFrame(benchmark::State& state) {
     double renderMs = 0.0;
     const uint64_t before = bench::AllocationCount();
     for (auto _ : state) {
+        view.engine().NoteActivity();
         view.engine().RedrawPicture();
         view.engine().Step(kFrame);
         glFinish();
@@ -207,7 +208,11 @@ void BM_Measures(benchmark::State& state) {
     timespec cpuStart{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuStart);
     for (auto _ : state) {
-        if (!still) view.engine().RedrawPicture();
+        // A busy frame is one of play: something moves, so the steam keeps puffing, and it is drawn.
+        if (!still) {
+            view.engine().NoteActivity();
+            view.engine().RedrawPicture();
+        }
         const auto start = std::chrono::steady_clock::now();
         view.engine().Step(kFrame);
         drawn += view.renderer().stats().drawn ? 1 : 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
@@ -106,6 +107,8 @@ void HintHand::OnUpdate() {
         Hide();
         return;
     }
+    // The hand moves by code, not by a clip: the ambient loops play on while it shows.
+    Engine::Current().NoteActivity();
     m_Time = std::fmod(m_Time + Time::deltaTime(), kRound);
     const float t = m_Time;
 

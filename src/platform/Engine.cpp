@@ -121,10 +121,17 @@ void Engine::Step(float unscaledDt) {
 
     // 10. Render.
     m_UI->UpdateLayout();
+    activity.active = activity.active || m_Input.touched() || m_ActivityNoted;
+    m_ActivityNoted = false;
     if (m_Renderer) {
-        m_PictureChanged = m_Picture.Update(m_Screen, *m_UI);
-        activity.active = activity.active || m_Input.touched();
-        m_Rest.EndFrame(dt, activity, m_PictureChanged);
+        const bool changed = m_Picture.Update(m_Screen, *m_UI);
+        m_PictureChanged = changed || m_RedrawAsked;
+        m_RedrawAsked = false;
+        // A new screen size draws the same scene again at that size: nothing in it changed.
+        const bool resized =
+            m_Screen.width != m_PictureScreen.width || m_Screen.height != m_PictureScreen.height;
+        m_PictureScreen = m_Screen;
+        m_Rest.EndFrame(dt, activity, changed && !resized);
         m_Renderer->Render();
     }
 
@@ -134,7 +141,7 @@ void Engine::Step(float unscaledDt) {
 
 void Engine::RedrawPicture() {
     m_PictureChanged = true;
-    m_Picture.Invalidate();
+    m_RedrawAsked = true;
 }
 
 void Engine::DispatchInput() {

@@ -96,13 +96,18 @@ public:
     // draw, and a host present, only the frames for which it is true: a still scene costs little.
     bool pictureChanged() const { return m_PictureChanged; }
     // Makes this frame's picture, and the next one's, count as changed: for a host whose window
-    // lost its picture (shown again, brought back) or that must read this frame's back again.
+    // lost its picture (shown again, brought back) or that must read this frame's back again. Only
+    // the drawing: the scene did not change, and its ambient loops stay at rest.
     void RedrawPicture();
     // With a renderer: how the scene's ambient clips and effects play (see AmbientRest); without
     // one nothing is drawn to save, and they always run.
     AmbientMode ambientMode() const { return m_Renderer ? m_Rest.mode() : AmbientMode::Run; }
     // Whether they are at rest, and frames stand still.
     bool ambientResting() const { return ambientMode() == AmbientMode::Hold; }
+    // Says that code moved the scene this frame (a railcar on its way, a hint's hand), as a clip
+    // that is not ambient would: the ambient loops play on while it moves. Only a flag, for calling
+    // every frame; it counts for the frame under way (or, after its render, for the next).
+    void NoteActivity() { m_ActivityNoted = true; }
 
     // The engine's one T, made on first use and destroyed with the engine, after its objects. Code
     // that game rules reach through static names (the profile, the attempt counter) keeps its state
@@ -140,6 +145,9 @@ private:
     PictureWatch m_Picture;
     AmbientRest m_Rest;
     bool m_PictureChanged = true;
+    bool m_RedrawAsked = false;         // the next frame is drawn whatever its picture
+    ScreenState m_PictureScreen{0, 0};  // the screen size of the last frame's picture
+    bool m_ActivityNoted = false;
     float m_PhysicsAccumulator = 0.0f;
     bool m_FirstPhysicsStepDone = false;
     // Last, so that they go first once the destructor has destroyed every object.

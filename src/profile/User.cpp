@@ -82,8 +82,14 @@ void User::Save() {
     store.SetString(kKey, text);
     store.Flush();
     // A store whose file could not be read at the start takes that file's profile back once it can:
-    // the game goes on with the player's own profile rather than the fresh one.
-    if (store.GetString(kKey, text) != text) Load();
+    // the game goes on with the player's own profile rather than the fresh one, and the widgets show it.
+    if (store.GetString(kKey, text) == text) return;
+    const UserData saved = live().data;
+    if (!Load()) return;
+    for (int i = 0; i < UserData::kFieldCount; ++i) {
+        const auto field = static_cast<UserData::Field>(i);
+        if (live().data.value(field) != saved.value(field)) changed().Invoke(field);
+    }
 }
 
 void User::IncreaseGiftProcess() {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cassert>
+#include <iterator>
 #include <limits>
 
 namespace ym {
@@ -22,7 +23,13 @@ constexpr Member kFields[] = {
     {"swap", &UserData::swap},
     {"unlock", &UserData::unlock},
 };
+// A field's enumeration value is its place here.
+static_assert(std::size(kFields) == UserData::kFieldCount);
 }  // namespace
+
+int32_t UserData::value(Field field) const {
+    return this->*kFields[static_cast<std::size_t>(field)].member;
+}
 
 std::string UserData::ToJson() const {
     std::string out = "{";

@@ -19,6 +19,7 @@ struct UserData {
         swap = 6,
         unlock = 7
     };
+    static constexpr int kFieldCount = 8;
 
     int32_t level = 1;          // the level the player is on (1-based)
     int32_t money = 0;          // coin balance
@@ -30,6 +31,7 @@ struct UserData {
     int32_t unlock = 0;
 
     bool operator==(const UserData&) const = default;
+    int32_t value(Field field) const;
 
     // {"level":1,"money":0,...} with no white space, fields in declaration order.
     std::string ToJson() const;

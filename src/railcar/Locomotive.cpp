@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/Engine.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Find.h"
@@ -54,6 +55,8 @@ void Locomotive::LowerVolume(float dt) {
 void Locomotive::OnUpdate() {
     const float dt = Time::deltaTime();
     SceneObject& self = sceneObject();
+    // The run is code's motion, whatever clip plays with it: the ambient loops play on meanwhile.
+    if (m_State != State::IDLE) Engine::Current().NoteActivity();
     switch (m_State) {
         case State::FORWARD:
             self.setPosition(math::MoveTowards(self.position(), m_TargetPosition, m_Speed * dt));

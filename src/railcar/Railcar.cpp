@@ -6,6 +6,7 @@
 #include "elements/RailcarBomb.h"
 #include "elements/RailcarKey.h"
 #include "elements/RailcarLock.h"
+#include "platform/Engine.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Find.h"
@@ -118,6 +119,8 @@ void Railcar::UpdateSpeed(float acceleration, float deltaTime) {
 }
 
 void Railcar::Move(SceneObject& wheel, float deltaTime) {
+    // No clip drives it: the ambient loops must hear that the yard moves.
+    Engine::Current().NoteActivity();
     float budget = m_Speed * deltaTime;
     SceneObject& self = sceneObject();
     const bool ledByBackWheel = m_BackWheel.get() == &wheel;

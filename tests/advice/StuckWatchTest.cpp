@@ -13,6 +13,7 @@
 #include "game/Game.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
+#include "platform/idle/AmbientRest.h"
 #include "platform/ui/Canvas.h"
 #include "profile/User.h"
 #include "runner/ScriptTargets.h"
@@ -207,6 +208,26 @@ TEST_F(StuckWatchTest, TheHandTapsTheSidingToTakeFromThenTheOneToSendTo) {
     const Vec2 first = at(0.5), second = at(1.5);
     EXPECT_LT(glm::length(first - siding(watch.hint().move.from)), 3.0f);
     EXPECT_LT(glm::length(second - siding(watch.hint().move.to)), 3.0f);
+}
+
+// The hand glides by code, not by a clip: while it shows, the yard's ambient loops (the steam) play
+// on however long no one touches; once it goes, the yard rests.
+TEST_F(StuckWatchTest, TheAmbientLoopsPlayOnWhileTheHandShows) {
+    test::NullRenderer renderer;
+    engine->SetRenderer(&renderer);
+    ASSERT_NO_FATAL_FAILURE(Load(7));
+    ASSERT_NO_FATAL_FAILURE(Do(ScriptAction::Kind::Hint));
+    StuckWatch& watch = Watch();
+    ASSERT_TRUE(watch.m_Hand->shown());
+    const int rounds = static_cast<int>(3.0f * HintHand::kRound * 60.0f);
+    for (int i = 0; i < rounds; ++i) {
+        Step();
+        ASSERT_EQ(engine->ambientMode(), AmbientMode::Run) << "frame " << i;
+    }
+    watch.m_Hand->Hide();
+    StepSeconds(AmbientRest::kDelay + 2.0);
+    EXPECT_TRUE(engine->ambientResting());
+    engine->SetRenderer(nullptr);
 }
 
 TEST_F(StuckWatchTest, AYardTheRulesDoNotKnowGetsNoWord) {

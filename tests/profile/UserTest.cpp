@@ -4,6 +4,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/storage/MemoryKeyValueStore.h"
 #include "profile/User.h"
@@ -165,6 +167,30 @@ TEST_F(UserTest, AProfileTheStoreGetsBackAtASaveIsTheOneTheGamePlaysOn) {
     User::data().money = 10;
     User::Save();
     EXPECT_EQ(User::data(), (UserData{9, 4200, 3, 5, 1, 2, 0, 1}));
+}
+
+// The widgets (the coin counter, the booster counts) hear of every field the profile got back that
+// differs from the one saved, and read the value got back; the fields alike are not raised.
+TEST_F(UserTest, AProfileTheStoreGetsBackAtASaveIsRaisedFieldByField) {
+    auto owned = std::make_unique<RecoveringStore>();
+    RecoveringStore* store = owned.get();
+    engine->SetStore(std::move(owned));
+    User::Reset();
+    User::data() = UserData{2, 10, 3, 1, 0, 5, 7, 0};
+    store->recovered = UserData{9, 4200, 3, 5, 1, 2, 7, 6}.ToJson();
+    std::vector<std::pair<UserData::Field, int32_t>> raised;
+    User::changed().Add([&](UserData::Field f) { raised.emplace_back(f, User::data().value(f)); });
+    User::Save();
+    using F = UserData::Field;
+    EXPECT_EQ(raised, (std::vector<std::pair<F, int32_t>>{{F::level, 9},
+                                                          {F::money, 4200},
+                                                          {F::gift_level, 5},
+                                                          {F::undo, 1},
+                                                          {F::rail, 2},
+                                                          {F::unlock, 6}}));
+    raised.clear();
+    User::Save();
+    EXPECT_TRUE(raised.empty()) << "a save the store keeps as it is changes nothing";
 }
 
 TEST_F(UserTest, BuyingTakesOneHundredAndDoesNotSave) {

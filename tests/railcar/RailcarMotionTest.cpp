@@ -6,6 +6,7 @@
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/SceneObject.h"
+#include "platform/idle/AmbientRest.h"
 #include "platform/physics/BoxCollider.h"
 #include "railcar/Railcar.h"
 #include "support/YardFixture.h"
@@ -244,6 +245,25 @@ TEST_F(RailcarMotionTest, AllRailcarsStandOnlyWhenNoneMovesOrHasLeftWithATrain) 
     EXPECT_TRUE(Railcar::CheckAllCarsStop());
     other->setState(State::COMPLETED);
     EXPECT_FALSE(Railcar::CheckAllCarsStop());
+}
+
+// No clip drives a railcar, yet a drive longer than the quiet delay keeps the yard's ambient loops
+// (a chimney's steam) playing all the way; standing, the yard comes to rest.
+TEST_F(RailcarMotionTest, ADriveLongerThanTheQuietDelayKeepsTheAmbientLoopsAwakeAllTheWay) {
+    test::NullRenderer renderer;
+    engine->SetRenderer(&renderer);
+    Railcar* car = MakeLine(30.0f);
+    car->m_MaxSpeed = 5.0f;
+    ASSERT_TRUE(car->StartMove(target, true));
+    int frames = 0;
+    for (; frames < 2000 && car->state() != State::STOP; ++frames) {
+        Step();
+        ASSERT_EQ(engine->ambientMode(), AmbientMode::Run) << "frame " << frames;
+    }
+    EXPECT_GT(frames, 2.0 * AmbientRest::kDelay * 60.0) << "the drive outlasts the delay";
+    StepSeconds(AmbientRest::kDelay + 0.5);  // the stop's bump, then the delay
+    EXPECT_TRUE(engine->ambientResting());
+    engine->SetRenderer(nullptr);
 }
 
 }  // namespace

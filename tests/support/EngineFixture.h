@@ -8,6 +8,13 @@
 
 namespace ym::test {
 
+// A renderer that draws nothing. With one installed the engine watches the picture and lets the
+// ambient loops come to rest, as in the window build.
+class NullRenderer : public FrameRenderer {
+public:
+    void Render() override {}
+};
+
 // A fresh headless engine per test, stepped at 60 frames per second unless told otherwise.
 class EngineTest : public ::testing::Test {
 protected:

@@ -9,6 +9,7 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/SceneObject.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -229,6 +230,69 @@ TEST_F(EngineRestTest, APictureChangeWhileSettlingDoesNotWakeItButOneAtRestDoes)
     }
     // Once it stops, the loops settle and rest again.
     EXPECT_LT(FramesTo(AmbientMode::Hold), (AmbientRest::kDelay + 0.75) * 60.0 + 2.0);
+}
+
+TEST_F(EngineRestTest, CodeThatSaysItMovesTheSceneKeepsTheLoopsAwakeUntilItStops) {
+    Bobber();
+    SceneObject* car = Shown("Car");
+    // Ten seconds of a drive made by code, far past the delay.
+    for (int i = 0; i < 600; ++i) {
+        car->setPosition({0.01f * static_cast<float>(i), 0.0f, 0.0f});
+        engine->NoteActivity();
+        Step();
+        ASSERT_EQ(engine->ambientMode(), AmbientMode::Run) << i;
+    }
+    // A note counts for its own frame: once the car stands, the delay runs from its last move.
+    EXPECT_NEAR(FramesTo(AmbientMode::Settle), AmbientRest::kDelay * 60.0, 2.0);
+    ASSERT_LT(FramesTo(AmbientMode::Hold), 60);
+    // At rest, a note (with nothing else changed) wakes them.
+    engine->NoteActivity();
+    Step();
+    EXPECT_EQ(engine->ambientMode(), AmbientMode::Run);
+}
+
+// A host draws the picture again (a window shown again, a new GL context): the frame is drawn, but
+// nothing in the scene changed, and the loops stay at rest. A change in the scene in that frame still
+// wakes them.
+TEST_F(EngineRestTest, ARedrawDrawsTheFrameAgainAndLeavesTheLoopsAtRest) {
+    SceneObject* bobber = Bobber();
+    SceneObject* car = Shown("Car");
+    ASSERT_LT(FramesTo(AmbientMode::Hold), 1000);
+    const int drawn = renderer.drawn;
+    engine->RedrawPicture();
+    EXPECT_TRUE(engine->pictureChanged()) << "this frame's picture, for a host that reads it back";
+    Step();
+    EXPECT_EQ(renderer.drawn, drawn + 1);
+    EXPECT_TRUE(engine->ambientResting());
+    StepFrames(60);
+    EXPECT_EQ(renderer.drawn, drawn + 1);
+    EXPECT_EQ(bobber->localPosition().y, kStart);
+    car->setPosition({1.0f, 0.0f, 0.0f});
+    engine->RedrawPicture();
+    Step();
+    EXPECT_EQ(renderer.drawn, drawn + 2);
+    EXPECT_EQ(engine->ambientMode(), AmbientMode::Run);
+}
+
+// The window takes a new size (a resize, a phone turned): the frame at the new size is drawn, and
+// the loops stay at rest.
+TEST_F(EngineRestTest, ANewScreenSizeDrawsTheFrameAndLeavesTheLoopsAtRest) {
+    SceneObject* bobber = Bobber();
+    Camera* camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+    ASSERT_LT(FramesTo(AmbientMode::Hold), 1000);
+    const int drawn = renderer.drawn;
+    engine->screen().width = 1080;
+    engine->screen().height = 1920;
+    Step();
+    EXPECT_EQ(renderer.drawn, drawn + 1);
+    EXPECT_TRUE(engine->ambientResting());
+    StepFrames(60);
+    EXPECT_EQ(renderer.drawn, drawn + 1);
+    EXPECT_EQ(bobber->localPosition().y, kStart);
+    // A change in the scene after it still wakes them.
+    camera->sceneObject().setPosition({0.0f, 1.0f, 0.0f});
+    Step();
+    EXPECT_EQ(engine->ambientMode(), AmbientMode::Run);
 }
 
 TEST_F(EngineRestTest, ALoopThatIsNotAmbientNeverRests) {
