@@ -140,7 +140,9 @@ BENCHMARK(BM_ExploreMechanics)->Unit(benchmark::kMillisecond);
 // tried, within its bound on states, over and over from the same yard (a new search starting when
 // one ends, outside the timing). The mean is a frame's usual cost; "worst_ms" the costliest slice,
 // the table's growth among them; "slices" how many frames one search takes. Both must stay under
-// 2 ms on the machine it runs on (arg: the yard). Once warmed up a slice allocates nothing.
+// 2 ms on the machine it runs on (arg: the yard). Once the search has reserved its memory (as the
+// watch does when the level starts) neither a start nor any slice allocates, the first one
+// included.
 void BM_StuckSearchSlice(benchmark::State& state) {
     // The hardest yards the watch meets: the seven-siding finale from its start (the search runs
     // into its bound), a dead end of Level 38 that is proved by trying every state left, and the
@@ -172,10 +174,11 @@ void BM_StuckSearchSlice(benchmark::State& state) {
     }
     SolverSearch search(yard.rules);
     search.Reserve(StuckWatch::kMaxStates);
+    uint64_t allocations = bench::AllocationCount();
     search.Start(start.data(), StuckWatch::kMaxStates);
+    allocations = bench::AllocationCount() - allocations;
     double worst = 0.0;
     std::size_t slices = 0, searches = 0;
-    uint64_t allocations = 0;
     for (auto _ : state) {
         const uint64_t before = bench::AllocationCount();
         const auto begin = std::chrono::steady_clock::now();
@@ -183,21 +186,22 @@ void BM_StuckSearchSlice(benchmark::State& state) {
         worst = std::max(
             worst,
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
-        // Once the first search has sized the queues, a slice allocates nothing.
-        if (searches > 0) allocations += bench::AllocationCount() - before;
+        allocations += bench::AllocationCount() - before;
         ++slices;
         if (status != SolverSearch::Status::Running) {
             state.PauseTiming();
             ++searches;
             state.counters["status"] = static_cast<double>(status);
+            const uint64_t restart = bench::AllocationCount();
             search.Start(start.data(), StuckWatch::kMaxStates);
+            allocations += bench::AllocationCount() - restart;
             state.ResumeTiming();
         }
     }
     state.counters["worst_ms"] = worst;
     state.counters["allocs/slice"] =
         static_cast<double>(allocations) / static_cast<double>(std::max<std::size_t>(slices, 1));
-    if (allocations > 0) state.SkipWithError("a slice of the search allocated once warmed up");
+    if (allocations > 0) state.SkipWithError("the search allocated after its memory was reserved");
     state.counters["slices"] =
         searches > 0 ? static_cast<double>(slices) / static_cast<double>(searches) : 0.0;
     state.counters["peak_bytes"] = benchmark::Counter(

@@ -45,9 +45,10 @@ void HintHand::OnCreate() {
 }
 
 void HintHand::TapSidings(RailBranch* from, RailBranch* to) {
-    m_From = from;
-    m_To = to;
+    m_From = from ? from->GetComponent<BoxCollider>() : nullptr;
+    m_To = to ? to->GetComponent<BoxCollider>() : nullptr;
     m_Widget = nullptr;
+    m_WidgetCanvas = nullptr;
     Begin();
 }
 
@@ -55,10 +56,15 @@ void HintHand::TapWidget(RectTransform* widget) {
     m_From = nullptr;
     m_To = nullptr;
     m_Widget = widget;
+    m_WidgetCanvas = widget ? widget->canvas() : nullptr;
     Begin();
 }
 
 void HintHand::Begin() {
+    m_Camera = Camera::main();
+    m_Rect = GetComponent<RectTransform>();
+    const SceneObject* parent = sceneObject().parent();
+    m_ParentRect = parent ? parent->GetComponent<RectTransform>() : nullptr;
     m_Time = 0.0f;
     sceneObject().SetActive(true);
     OnUpdate();
@@ -70,6 +76,7 @@ void HintHand::Hide() {
     m_From = nullptr;
     m_To = nullptr;
     m_Widget = nullptr;
+    m_WidgetCanvas = nullptr;
 }
 
 bool HintHand::shown() const {
@@ -77,22 +84,20 @@ bool HintHand::shown() const {
 }
 
 bool HintHand::ScreenToParent(const Vec2& screen, Vec2& point) const {
-    const SceneObject* parent = sceneObject().parent();
-    const RectTransform* rect = parent ? parent->GetComponent<RectTransform>() : nullptr;
+    const RectTransform* rect = m_ParentRect.get();
     return rect && rect->ScreenPointToLocalPoint(screen, point);
 }
 
-bool HintHand::PointOf(const RailBranch* branch, Vec2& point) const {
-    const BoxCollider* box = branch ? branch->GetComponent<BoxCollider>() : nullptr;
-    const Camera* camera = Camera::main();
-    if (!box || !camera) return false;
-    const Vec3 screen = camera->WorldToScreenPoint(box->bounds().center());
+bool HintHand::PointOf(const BoxCollider* siding, Vec2& point) const {
+    const Camera* camera = m_Camera.get();
+    if (!siding || !camera) return false;
+    const Vec3 screen = camera->WorldToScreenPoint(siding->bounds().center());
     return ScreenToParent({screen.x, screen.y}, point);
 }
 
 bool HintHand::PointOf(const RectTransform* widget, Vec2& point) const {
-    const Canvas* canvas = widget ? widget->canvas() : nullptr;
-    if (!canvas) return false;
+    const Canvas* canvas = m_WidgetCanvas.get();
+    if (!widget || !canvas) return false;
     Vec3 centre(0.0f);
     for (const Vec3& corner : widget->worldCorners()) centre += corner * 0.25f;
     const Vec3 screen = canvas->WorldToScreenPoint(centre);
@@ -118,8 +123,7 @@ void HintHand::OnUpdate() {
     if (t >= 0.8f) at = first + (second - first) * (t >= 1.4f ? 1.0f : Phase(t, 0.8f, 1.4f));
     if (t >= 2.2f) at = second + kAside * Phase(t, 2.2f, kRound);
     const float press = Press(t, 0.4f) + Press(t, 1.4f);
-    RectTransform* rect = GetComponent<RectTransform>();
-    if (rect) rect->setAnchoredPosition(at);
+    if (RectTransform* rect = m_Rect.get()) rect->setAnchoredPosition(at);
     sceneObject().setLocalScale(Vec3(1.0f - 0.15f * press, 1.0f - 0.15f * press, 1.0f));
     if (CanvasGroup* group = m_Group.get())
         group->setAlpha(t < 0.25f ? Ease(t / 0.25f) : 1.0f - Phase(t, 2.25f, kRound));

@@ -6,6 +6,9 @@
 
 namespace ym {
 
+class BoxCollider;
+class Camera;
+class Canvas;
 class CanvasGroup;
 class Image;
 class RailBranch;
@@ -33,15 +36,21 @@ public:
     bool shown() const;
 
 private:
+    // Finds what the frames of a hint need, once as it starts.
     void Begin();
     // Where a target shows, in the hand's parent's rectangle; false when it cannot be seen.
-    bool PointOf(const RailBranch* branch, Vec2& point) const;
+    bool PointOf(const BoxCollider* siding, Vec2& point) const;
     bool PointOf(const RectTransform* widget, Vec2& point) const;
     bool ScreenToParent(const Vec2& screen, Vec2& point) const;
 
-    Ref<RailBranch> m_From;
-    Ref<RailBranch> m_To;
+    // The sidings' boxes, or the widget and its canvas.
+    Ref<BoxCollider> m_From;
+    Ref<BoxCollider> m_To;
     Ref<RectTransform> m_Widget;
+    Ref<Canvas> m_WidgetCanvas;
+    Ref<Camera> m_Camera;
+    Ref<RectTransform> m_Rect;
+    Ref<RectTransform> m_ParentRect;
     float m_Time = 0.0f;
 };
 

@@ -9,9 +9,15 @@
 #include "platform/render/Camera.h"
 #include "platform/services/Trace.h"
 #include "platform/ui/UICamera.h"
+#include "profile/RefreshableUI.h"
 #include "profile/User.h"
 
 namespace ym {
+
+Delegate<Money&>& Money::flightStarted() {
+    static Delegate<Money&> started;
+    return started;
+}
 
 void Money::Fly() {
     RefreshableUI* counter = RefreshableUI::FindFirstShowing(UserData::Field::money);
@@ -24,7 +30,9 @@ void Money::Fly() {
     }
     const Vec3 screen = uiCamera->WorldToScreenPoint(counter->sceneObject().position());
     m_MoneyTargetPoint = mainCamera->ScreenToWorldPoint(Vec3(screen.x, screen.y, kTargetDepth));
+    m_Counter = counter;
     m_State = State::Flying;
+    flightStarted().Invoke(*this);
 }
 
 void Money::OnUpdate() {
@@ -37,8 +45,11 @@ void Money::OnUpdate() {
     // Saved at the end of the frame: a fare is never lost to an interruption.
     User::MarkChanged();
     User::changed().Invoke(UserData::Field::money);
-    if (RefreshableUI* counter = RefreshableUI::FindFirstShowing(UserData::Field::money))
-        counter->PlayAnimation();
+    // The counter it set off for, unless that has gone or been hidden since.
+    RefreshableUI* counter = m_Counter.get();
+    if (!counter || !counter->sceneObject().activeInHierarchy())
+        counter = RefreshableUI::FindFirstShowing(UserData::Field::money);
+    if (counter) counter->PlayAnimation();
     Destroy(&self);
     m_State = State::Idle;
 }

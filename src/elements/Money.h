@@ -1,9 +1,13 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Delegate.h"
+#include "platform/core/Ref.h"
 #include "platform/math/Math.h"
 
 namespace ym {
+
+class RefreshableUI;
 
 // A passenger's coin: it flies to the HUD coin counter and credits the fare when it lands.
 class Money : public Component {
@@ -21,9 +25,13 @@ public:
     void Fly();
     void OnUpdate() override;
 
+    // Raised as a coin sets off, so that whoever shows the flights need not look for coins.
+    static Delegate<Money&>& flightStarted();
+
 private:
     State m_State = State::Idle;
     Vec3 m_MoneyTargetPoint{0.0f};
+    Ref<RefreshableUI> m_Counter;  // found as it sets off, marked as it lands
 };
 
 }  // namespace ym

@@ -26,9 +26,8 @@ Vec2 Seen(const Camera& camera, const Vec3& world) {
     return Vec2(camera.WorldToScreenPoint(world)) * ToReference();
 }
 
-// The centre of a widget, in the canvas's reference units from its bottom left.
-Vec2 CentreOf(const RectTransform& widget) {
-    const Canvas* canvas = widget.sceneObject().GetComponentInParent<Canvas>();
+// The centre of a widget, in its canvas's reference units from the bottom left.
+Vec2 CentreOf(const RectTransform& widget, const Canvas* canvas) {
     if (!canvas) return Vec2(0.0f);
     Vec3 centre(0.0f);
     for (const Vec3& corner : widget.worldCorners()) centre += corner * 0.25f;
@@ -37,14 +36,40 @@ Vec2 CentreOf(const RectTransform& widget) {
 
 }  // namespace
 
+CoinFlights::~CoinFlights() {
+    Money::flightStarted().Remove<&CoinFlights::OnFlightStarted>(this);
+}
+
+void CoinFlights::OnCreate() {
+    Money::flightStarted().Add<&CoinFlights::OnFlightStarted>(this);
+    m_Waiting.reserve(kIcons);
+}
+
+void CoinFlights::OnStart() {
+    m_Camera = Camera::main();
+}
+
+void CoinFlights::OnFlightStarted(Money& coin) {
+    for (const Flight& f : m_Flights)
+        if (f.coin.get() == &coin) return;
+    // In creation order, the order in which waiting coins are given a HUD coin.
+    const auto at = std::find_if(m_Waiting.begin(), m_Waiting.end(), [&](const Ref<Money>& waiting) {
+        const Money* other = waiting.get();
+        return other && other->creationSerial() >= coin.creationSerial();
+    });
+    if (at != m_Waiting.end() && at->get() == &coin) return;
+    m_Waiting.insert(at, &coin);
+}
+
 int CoinFlights::shown() const {
     int n = 0;
     for (const Flight& f : m_Flights) n += f.coin ? 1 : 0;
     return n;
 }
 
-void CoinFlights::Begin(Flight& flight, Money& coin) const {
-    const Camera* camera = Camera::main();
+void CoinFlights::Begin(Flight& flight, Money& coin) {
+    if (!m_Camera) m_Camera = Camera::main();
+    const Camera* camera = m_Camera.get();
     SceneObject& o = coin.sceneObject();
     flight.coin = &coin;
     if (camera) {
@@ -58,7 +83,7 @@ void CoinFlights::Begin(Flight& flight, Money& coin) const {
 }
 
 void CoinFlights::Place(Flight& flight, RectTransform& icon) const {
-    const Camera* camera = Camera::main();
+    const Camera* camera = m_Camera.get();
     const RectTransform* counter = m_CounterCoin.get();
     const Money* coin = flight.coin.get();
     if (!camera || !counter || !coin) return;
@@ -69,15 +94,13 @@ void CoinFlights::Place(Flight& flight, RectTransform& icon) const {
     const float whole = glm::length(flight.start - target);
     const float done =
         whole > 1e-3f ? std::clamp(1.0f - glm::length(now - target) / whole, 0.0f, 1.0f) : 1.0f;
-    const Vec2 landing = CentreOf(*counter);
+    const Vec2 landing = CentreOf(*counter, m_CounterCanvas.get());
     icon.setAnchoredPosition(now + (landing - target) * done);
     const float size = flight.size + (counter->size().x - flight.size) * done;
     icon.setSizeDelta(Vec2(size));
 }
 
 void CoinFlights::OnLateUpdate() {
-    m_Coins.clear();
-    FindAll(m_Coins);
     // Flights that have landed (or whose coin is gone) free their HUD coin.
     for (std::size_t i = 0; i < kIcons; ++i) {
         Flight& flight = m_Flights[i];
@@ -87,15 +110,24 @@ void CoinFlights::OnLateUpdate() {
         if (RectTransform* icon = m_Icons[i].get(); icon && icon->sceneObject().activeSelf())
             icon->sceneObject().SetActive(false);
     }
-    for (Money* coin : m_Coins) {
-        if (coin->state() != Money::State::Flying) continue;
-        auto same = [&](const Flight& f) { return f.coin.get() == coin; };
-        if (std::any_of(m_Flights.begin(), m_Flights.end(), same)) continue;
-        // More coins at once than HUD coins: the rest fly as they are.
+    std::erase_if(m_Waiting, [](const Ref<Money>& waiting) {
+        const Money* coin = waiting.get();
+        return !coin || coin->state() != Money::State::Flying;
+    });
+    for (auto it = m_Waiting.begin(); it != m_Waiting.end();) {
+        Money& coin = **it;
+        if (!coin.sceneObject().activeInHierarchy()) {
+            ++it;
+            continue;
+        }
+        // More coins at once than HUD coins: the rest fly as they are until one is free.
         auto free = std::find_if(m_Flights.begin(), m_Flights.end(), [](const Flight& f) { return !f.coin; });
         if (free == m_Flights.end()) break;
-        Begin(*free, *coin);
+        Begin(*free, coin);
+        it = m_Waiting.erase(it);
     }
+    if (!m_CounterCanvas)
+        if (const RectTransform* counter = m_CounterCoin.get()) m_CounterCanvas = counter->canvas();
     for (std::size_t i = 0; i < kIcons; ++i) {
         RectTransform* icon = m_Icons[i].get();
         if (!m_Flights[i].coin || !icon) continue;

@@ -9,6 +9,8 @@
 
 namespace ym {
 
+class Camera;
+class Canvas;
 class Money;
 class RectTransform;
 
@@ -25,6 +27,9 @@ public:
     std::array<Ref<RectTransform>, kIcons> m_Icons;
     Ref<RectTransform> m_CounterCoin;
 
+    ~CoinFlights() override;
+    void OnCreate() override;
+    void OnStart() override;
     void OnLateUpdate() override;
 
     // How many coins are shown flying now.
@@ -36,11 +41,16 @@ private:
         Vec2 start{0.0f};   // screen point where its flight began
         float size = 0.0f;  // its size on the screen then, in reference units
     };
+    void OnFlightStarted(Money& coin);
     void Place(Flight& flight, RectTransform& icon) const;
-    void Begin(Flight& flight, Money& coin) const;
+    void Begin(Flight& flight, Money& coin);
 
     std::array<Flight, kIcons> m_Flights;
-    std::vector<Money*> m_Coins;  // reused from frame to frame
+    // Coins that have set off and have no HUD coin yet, in creation order.
+    std::vector<Ref<Money>> m_Waiting;
+    // Found once rather than every frame: the yard's camera and the counter's canvas.
+    Ref<Camera> m_Camera;
+    Ref<Canvas> m_CounterCanvas;
 };
 
 }  // namespace ym

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <nlohmann/json.hpp>
-#include <utility>
 
 #include "advice/YardIdle.h"
 #include "game/Game.h"
@@ -43,32 +42,45 @@ void StatusPublisher::OnCreate() {
 }
 
 void StatusPublisher::OnLateUpdate() {
-    Read(m_Read);
+    Engine& engine = Engine::Current();
+    if (engine.scenes().activeScene().handle() != m_Scene) Look(engine);
+    Read(engine, m_Read);
     if (m_Published && m_Read == m_Shown) return;
-    std::swap(m_Read, m_Shown);
+    // Copied into the room the last one had.
+    m_Shown = m_Read;
     m_Published = true;
     if (m_Publish) m_Publish(ToJson(m_Shown));
 }
 
-void StatusPublisher::Read(Status& status) const {
-    Engine& engine = Engine::Current();
-    // Assigned in place: the strings and the list keep their room from frame to frame.
-    status.scene = engine.scenes().activeScene().name();
+void StatusPublisher::Look(Engine& engine) {
+    const Scene& scene = engine.scenes().activeScene();
+    m_Scene = scene.handle();
+    m_Read.scene = scene.name();
+    m_Game = FindFirst<Game>();
+    m_Camera = Camera::main();
+    m_Targets.clear();
+    if (const LevelInfo* info = FindFirst<LevelInfo>())
+        for (const auto& [id, branch] : info->sidings)
+            if (BoxCollider* box = branch ? branch->GetComponent<BoxCollider>() : nullptr)
+                m_Targets.push_back({id, box});
+}
+
+void StatusPublisher::Read(Engine& engine, Status& status) const {
     status.level = User::data().level;
-    const Game* game = FindFirst<Game>();
+    const Game* game = m_Game.get();
     status.game = game ? static_cast<int>(game->state) : -1;
     status.idle = YardIdle::IsIdle(engine);
-    const LevelInfo* info = FindFirst<LevelInfo>();
-    const Camera* camera = Camera::main();
+    const Camera* camera = m_Camera.get();
     std::size_t count = 0;
-    if (info && camera) {
-        for (const auto& [id, branch] : info->sidings) {
-            const BoxCollider* box = branch ? branch->GetComponent<BoxCollider>() : nullptr;
+    if (camera) {
+        for (const Target& target : m_Targets) {
+            const BoxCollider* box = target.box.get();
             if (!box) continue;
             if (status.sidings.size() <= count) status.sidings.emplace_back();
             Siding& siding = status.sidings[count++];
+            // Kept from frame to frame: the ids change only with the level.
+            if (siding.id != target.id) siding.id = target.id;
             const Vec3 screen = camera->WorldToScreenPoint(box->bounds().center());
-            siding.id = id;
             siding.x = Thousandths(screen.x, engine.screen().width);
             // The screen's origin is at its bottom left; a page's is at its top left.
             siding.y = 1000 - Thousandths(screen.y, engine.screen().height);

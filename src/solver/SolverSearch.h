@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -14,7 +15,7 @@ namespace ym {
 // search that runs out of states to try proves that none exists. Its work is counted in moves
 // tried, so that a caller without threads can spread it over frames with the same budget every
 // frame, and a test sees the same slices on every machine. Its memory stays from one search to the
-// next.
+// next, and once reserved no start and no slice allocates.
 class SolverSearch {
 public:
     enum class Status {
@@ -27,8 +28,8 @@ public:
     // Keeps a reference: the rules outlive the search.
     explicit SolverSearch(const SolverRules& rules);
 
-    // Makes room for searches of up to `states` states at once, so that none of their slices has to
-    // grow the table of states met (which rehashes them all in one go).
+    // Makes room for searches of up to `states` states at once, so that no start and no slice of
+    // theirs allocates (a growing table of states met would also rehash them all in one go).
     void Reserve(std::size_t states);
     // Forgets the last search and starts one from `state`, which keeps at most `maxStates` states.
     void Start(const uint8_t* state, std::size_t maxStates, bool lowerBound = true);
@@ -46,6 +47,12 @@ public:
     std::size_t peakBytes() const;
 
 private:
+    // Every f still open lies within the bound's range above the f being taken, as the bound falls by
+    // at most one per move and is at most one per rail; so the stacks' heads form a ring of this size.
+    static constexpr std::size_t kRing = 64;
+
+    void Push(uint32_t index, std::size_t f);
+    void Unlink(uint32_t index, std::size_t f);
     void Finish(Status status);
 
     const SolverRules& m_Rules;
@@ -59,11 +66,14 @@ private:
     std::vector<uint16_t> m_Via;
     std::vector<uint16_t> m_Depth;
     std::vector<uint8_t> m_Closed;
-    // Open states by f = depth + bound; each bucket is taken last in, first out, which goes deep
-    // among states of equal f.
-    std::vector<std::vector<uint32_t>> m_Buckets;
-    std::size_t m_F = 0;  // the bucket being taken
-    std::size_t m_QueueBytes = 0;
+    // Open states by f = depth + bound, a stack per f taken last in, first out, which goes deep among
+    // states of equal f. The stacks are linked through the states (m_Next, m_Prev), which are in one
+    // at most, so that a state found shorter moves to its new stack and none grows.
+    std::array<uint32_t, kRing> m_Heads{};
+    std::vector<uint32_t> m_Next;
+    std::vector<uint32_t> m_Prev;
+    std::size_t m_Open = 0;  // states in the stacks
+    std::size_t m_F = 0;     // the stack being taken
 
     // The best win met so far: its length, the state it is made from and the last move.
     int m_BestWin = -1;

@@ -11,7 +11,9 @@
 #include "advice/StuckWatch.h"
 #include "boosters/SupportUndoButton.h"
 #include "game/Game.h"
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/Find.h"
+#include "platform/core/ObjectLifecycle.h"
 #include "platform/core/SceneObject.h"
 #include "platform/idle/AmbientRest.h"
 #include "platform/ui/Canvas.h"
@@ -228,6 +230,32 @@ TEST_F(StuckWatchTest, TheAmbientLoopsPlayOnWhileTheHandShows) {
     StepSeconds(AmbientRest::kDelay + 2.0);
     EXPECT_TRUE(engine->ambientResting());
     engine->SetRenderer(nullptr);
+}
+
+// The hand finds its targets, the camera and its rectangles when a hint starts; its frames look
+// nothing up in the scene, whether it taps sidings or a HUD button.
+TEST_F(StuckWatchTest, TheHandsFramesLookNothingUp) {
+    struct Case {
+        int level;
+        const char* moves;
+        Kind hint;
+    };
+    for (const Case& c : {Case{7, "", Kind::Move}, Case{26, "B>C", Kind::Retry}}) {
+        SCOPED_TRACE(c.level);
+        ASSERT_NO_FATAL_FAILURE(Load(c.level));
+        ASSERT_NO_FATAL_FAILURE(PlayAndJudge(c.moves));
+        ASSERT_NO_FATAL_FAILURE(Do(ScriptAction::Kind::Hint));
+        ASSERT_EQ(Watch().hint().kind, c.hint);
+        HintHand& hand = *Watch().m_Hand;
+        const ComponentIndex& index = engine->lifecycle().index();
+        for (int frame = 0; frame < 60; ++frame) {
+            const uint64_t before = index.queries();
+            hand.OnUpdate();
+            EXPECT_EQ(index.queries(), before) << "frame " << frame;
+            Step();
+        }
+        EXPECT_TRUE(hand.shown());
+    }
 }
 
 TEST_F(StuckWatchTest, AYardTheRulesDoNotKnowGetsNoWord) {

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "advice/YardIdle.h"
 #include "platform/Engine.h"
+#include "platform/core/ComponentIndex.h"
+#include "platform/core/Find.h"
+#include "platform/core/ObjectLifecycle.h"
 #include "platform/core/SceneObject.h"
 #include "runner/ScriptTargets.h"
 #include "support/GameFixture.h"
@@ -74,6 +78,35 @@ TEST_F(StatusPublisherTest, PublishesOnlyWhatChanged) {
     EXPECT_TRUE(moving);
     EXPECT_TRUE(won);
     EXPECT_EQ(published.back()["level"], 2);
+}
+
+// The game, the level's sidings and the camera are found as a scene comes; a frame looks up nothing
+// but whether the yard is idle, on a still yard and on a moving one.
+TEST_F(StatusPublisherTest, AFrameLooksUpNoMoreThanWhetherTheYardIsIdle) {
+    Start();
+    ASSERT_TRUE(runner->WaitIdle());
+    StatusPublisher* publisher = FindFirst<StatusPublisher>();
+    ASSERT_NE(publisher, nullptr);
+    const ComponentIndex& index = engine->lifecycle().index();
+    uint64_t lookups = 0;
+    bool moved = false;
+    auto frame = [&] {
+        uint64_t before = index.queries();
+        const bool idle = YardIdle::IsIdle(*engine);
+        moved = moved || !idle;
+        const uint64_t asked = index.queries() - before;
+        before = index.queries();
+        publisher->OnLateUpdate();
+        lookups += index.queries() - before - asked;
+        Step();
+    };
+    for (int i = 0; i < 10; ++i) frame();
+    Play("A>B");
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(lookups, 0u);
+    EXPECT_EQ(published.back()["scene"], "Level_1");
+    EXPECT_EQ(published.back()["sidings"].size(), 3u);
 }
 
 }  // namespace

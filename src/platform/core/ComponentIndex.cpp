@@ -29,6 +29,7 @@ void ComponentIndex::Remove(Component* c) {
 }
 
 void ComponentIndex::Collect(std::type_index query, Matcher matches, std::vector<Component*>& out) const {
+    ++m_Queries;
     auto& known = m_Matches[query];
     if (known.size() < m_Groups.size()) known.resize(m_Groups.size(), Match::Unknown);
     m_Hits.clear();

@@ -23,6 +23,8 @@ public:
     void Collect(std::type_index query, Matcher matches, std::vector<Component*>& out) const;
 
     std::size_t size() const { return m_Count; }
+    // Queries answered so far: the tests of per-frame paths count the lookups they make.
+    uint64_t queries() const { return m_Queries; }
 
 private:
     struct Group {
@@ -37,6 +39,7 @@ private:
     mutable std::vector<std::size_t> m_Hits;
     mutable std::vector<std::size_t> m_Heads;
     std::size_t m_Count = 0;
+    mutable uint64_t m_Queries = 0;
 };
 
 }  // namespace ym
