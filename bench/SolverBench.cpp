@@ -144,8 +144,8 @@ BENCHMARK(BM_ExploreMechanics)->Unit(benchmark::kMillisecond);
 // watch does when the level starts) neither a start nor any slice allocates, the first one
 // included.
 void BM_StuckSearchSlice(benchmark::State& state) {
-    // The hardest yards the watch meets: the seven-siding finale from its start (the search runs
-    // into its bound), a dead end of Level 38 that is proved by trying every state left, and the
+    // The hardest yards the watch meets: the seven-siding finale from its start (a win found after
+    // some 170 slices), a dead end of Level 38 that is proved by trying every state left, and the
     // made-up yards above, harder than any level.
     struct Yard {
         SolverRules rules;
