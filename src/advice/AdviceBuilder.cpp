@@ -65,6 +65,8 @@ std::shared_ptr<const AnimationClip> HaloPulse() {
                      {1.2f, Vec3(0.95f, 0.95f, 1.0f)}});
         c->AddTrack("", "image.color.a", {{0.0f, 0.95f, I::Smooth}, {0.6f, 0.45f, I::Smooth}, {1.2f, 0.95f}});
         c->setWrapMode(WrapMode::Loop);
+        // It breathes while the player is about, and rests when the phone is left lying.
+        c->setAmbient(true);
         return std::shared_ptr<const AnimationClip>(c);
     }();
     return clip;

@@ -1,7 +1,6 @@
 #include "advice/HintHand.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -66,6 +65,7 @@ void HintHand::Begin() {
     const SceneObject* parent = sceneObject().parent();
     m_ParentRect = parent ? parent->GetComponent<RectTransform>() : nullptr;
     m_Time = 0.0f;
+    m_Round = 0;
     sceneObject().SetActive(true);
     OnUpdate();
 }
@@ -112,9 +112,18 @@ void HintHand::OnUpdate() {
         Hide();
         return;
     }
+    m_Time += Time::deltaTime();
+    while (m_Time >= kRound) {
+        m_Time -= kRound;
+        ++m_Round;
+    }
+    // Each round ends with the hand faded out, so it can go without a jump.
+    if (m_Round >= kRounds) {
+        Hide();
+        return;
+    }
     // The hand moves by code, not by a clip: the ambient loops play on while it shows.
     Engine::Current().NoteActivity();
-    m_Time = std::fmod(m_Time + Time::deltaTime(), kRound);
     const float t = m_Time;
 
     // In from the side to the first tap, across to the second, and away again.

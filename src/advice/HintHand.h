@@ -15,12 +15,15 @@ class RailBranch;
 class RectTransform;
 
 // The hand of a hint: it comes in, taps the siding to pick up from, glides to the siding to send to
-// and taps that, then goes, over and over; or taps one HUD button twice the same way. It follows
-// the camera, so the taps stay on the sidings while the view moves. Hidden when it is created.
+// and taps that, then goes; or taps one HUD button twice the same way. It plays a few rounds and
+// then hides, so that a phone left lying with a hint on it stops drawing frames. It follows the
+// camera, so the taps stay on the sidings while the view moves. Hidden when it is created.
 class HintHand : public Component {
 public:
     // One round of taps, in seconds of game time.
     static constexpr float kRound = 2.6f;
+    // Rounds before it hides by itself.
+    static constexpr int kRounds = 3;
 
     // Level data.
     Ref<CanvasGroup> m_Group;     // the hand's fade
@@ -51,7 +54,8 @@ private:
     Ref<Camera> m_Camera;
     Ref<RectTransform> m_Rect;
     Ref<RectTransform> m_ParentRect;
-    float m_Time = 0.0f;
+    float m_Time = 0.0f;  // into the round
+    int m_Round = 0;
 };
 
 }  // namespace ym

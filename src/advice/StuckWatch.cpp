@@ -74,6 +74,11 @@ void StuckWatch::OnUpdate() {
     if (m_Phase == Phase::Moving) Look();
     if (m_Phase == Phase::Searching && m_Search->Run(kMovesPerFrame) != SolverSearch::Status::Running)
         Conclude();
+    // The hand has played its rounds and gone: the same hint comes again after another quiet spell.
+    if (m_Shown.kind != Hint::Kind::None && m_Hand && !m_Hand->shown()) {
+        m_Shown = {};
+        m_AtRest = 0.0f;
+    }
     m_AtRest += Time::deltaTime();
     if (m_AtRest >= kHintDelay && m_Shown.kind == Hint::Kind::None) ShowHint();
 }

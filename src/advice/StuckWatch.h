@@ -31,7 +31,8 @@ class StuckNotice;
 //     owns or can buy could lay an extra rail or open a lock), shows the quiet dead-end warning;
 //   - offers a hint: the next move of that win once it is proved, or on a stuck yard the undo (when a
 //     yard that undo leads back to was proved winnable) or the retry. The hint's hand shows at once
-//     on the banner, and after 30 seconds at rest otherwise.
+//     on the banner, and after 30 seconds at rest otherwise; it taps a few rounds and goes, and
+//     comes again after another 30 seconds.
 // It never claims what it has not proved: a yard it cannot read (the extra-rail booster's piece) or
 // a search past its bound says nothing.
 class StuckWatch : public Component {

@@ -221,7 +221,7 @@ TEST_F(StuckWatchTest, TheAmbientLoopsPlayOnWhileTheHandShows) {
     ASSERT_NO_FATAL_FAILURE(Do(ScriptAction::Kind::Hint));
     StuckWatch& watch = Watch();
     ASSERT_TRUE(watch.m_Hand->shown());
-    const int rounds = static_cast<int>(3.0f * HintHand::kRound * 60.0f);
+    const int rounds = static_cast<int>((HintHand::kRounds - 0.5f) * HintHand::kRound * 60.0f);
     for (int i = 0; i < rounds; ++i) {
         Step();
         ASSERT_EQ(engine->ambientMode(), AmbientMode::Run) << "frame " << i;
@@ -229,6 +229,44 @@ TEST_F(StuckWatchTest, TheAmbientLoopsPlayOnWhileTheHandShows) {
     watch.m_Hand->Hide();
     StepSeconds(AmbientRest::kDelay + 2.0);
     EXPECT_TRUE(engine->ambientResting());
+    engine->SetRenderer(nullptr);
+}
+
+// A phone left lying with a hint on it: the hand taps its rounds and goes, the yard (the banner's
+// glow too) comes to rest and no frame is drawn, until the same hint comes again after another
+// quiet spell.
+TEST_F(StuckWatchTest, TheHandPlaysItsRoundsAndGoesAndTheYardRestsTillItComesAgain) {
+    struct Case {
+        int level;
+        const char* moves;
+        Kind hint;
+        bool banner;
+    };
+    test::NullRenderer renderer;
+    engine->SetRenderer(&renderer);
+    for (const Case& c : {Case{7, "", Kind::Move, false}, Case{26, "B>C", Kind::Retry, true}}) {
+        SCOPED_TRACE(c.level);
+        ASSERT_NO_FATAL_FAILURE(Load(c.level));
+        ASSERT_NO_FATAL_FAILURE(PlayAndJudge(c.moves));
+        StuckWatch& watch = Watch();
+        if (!c.banner) {
+            ASSERT_TRUE(watch.ShowHint());
+        }
+        ASSERT_EQ(watch.hint().kind, c.hint);
+        EXPECT_EQ(watch.m_Banner->shown(), c.banner);
+        runner->Wait(HintHand::kRounds * HintHand::kRound - 0.2);
+        EXPECT_TRUE(watch.m_Hand->shown()) << "through its last round";
+        runner->Wait(0.4);
+        EXPECT_FALSE(watch.m_Hand->shown());
+        EXPECT_EQ(watch.hint().kind, Kind::None);
+        runner->Wait(AmbientRest::kDelay + 2.0);
+        EXPECT_TRUE(engine->ambientResting());
+        EXPECT_EQ(watch.m_Banner->shown(), c.banner) << "the banner stays, at rest";
+        runner->Wait(StuckWatch::kHintDelay - AmbientRest::kDelay - 2.0 + 0.5);
+        EXPECT_EQ(watch.hint().kind, c.hint);
+        EXPECT_TRUE(watch.m_Hand->shown());
+        EXPECT_FALSE(engine->ambientResting());
+    }
     engine->SetRenderer(nullptr);
 }
 
