@@ -124,6 +124,8 @@ void Engine::Step(float unscaledDt) {
     activity.active = activity.active || m_Input.touched() || m_ActivityNoted;
     m_ActivityNoted = false;
     if (m_Renderer) {
+        m_FrameScene.Gather(*m_UI);
+        m_FrameSceneGathered = true;
         const bool changed = m_Picture.Update(m_Screen, *m_UI);
         m_PictureChanged = changed || m_RedrawAsked;
         m_RedrawAsked = false;
@@ -133,10 +135,16 @@ void Engine::Step(float unscaledDt) {
         m_PictureScreen = m_Screen;
         m_Rest.EndFrame(dt, activity, changed && !resized);
         m_Renderer->Render();
+        m_FrameSceneGathered = false;
     }
 
     // 11. Deferred destruction.
     m_Lifecycle->FlushDestroys();
+}
+
+const FrameScene& Engine::frameScene() {
+    if (!m_FrameSceneGathered) m_FrameScene.Gather(*m_UI);
+    return m_FrameScene;
 }
 
 void Engine::RedrawPicture() {

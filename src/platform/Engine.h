@@ -13,6 +13,7 @@
 #include "platform/idle/AmbientRest.h"
 #include "platform/idle/PictureWatch.h"
 #include "platform/input/Input.h"
+#include "platform/render/FrameScene.h"
 #include "platform/render/Screen.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/scene/Resources.h"
@@ -92,6 +93,12 @@ public:
     void SetRenderer(FrameRenderer* renderer) { m_Renderer = renderer; }
     FrameRenderer* renderer() const { return m_Renderer; }
 
+    // What the frame shows, for the picture check and the renderer. In the render step it is what
+    // the engine gathered for the frame (once, for both); at any other time (a host drawing the
+    // frame again, a test driving a renderer by hand) it is gathered again, from the scene as it is
+    // now: since the render step objects may have come or gone.
+    const FrameScene& frameScene();
+
     // With a renderer: whether this frame shows anything the one before did not. A renderer need
     // draw, and a host present, only the frames for which it is true: a still scene costs little.
     bool pictureChanged() const { return m_PictureChanged; }
@@ -142,6 +149,8 @@ private:
     std::unique_ptr<ParticleWorld> m_Particles;
     std::unique_ptr<UISystem> m_UI;
     FrameRenderer* m_Renderer = nullptr;
+    FrameScene m_FrameScene;
+    bool m_FrameSceneGathered = false;  // in the render step, once the frame's scene is gathered
     PictureWatch m_Picture;
     AmbientRest m_Rest;
     bool m_PictureChanged = true;
