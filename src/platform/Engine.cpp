@@ -126,7 +126,7 @@ void Engine::Step(float unscaledDt) {
     if (m_Renderer) {
         m_FrameScene.Gather(*m_UI);
         m_FrameSceneGathered = true;
-        const bool changed = m_Picture.Update(m_Screen, *m_UI);
+        const bool changed = m_Picture.Update(m_Screen, m_FrameScene);
         m_PictureChanged = changed || m_RedrawAsked;
         m_RedrawAsked = false;
         // A new screen size draws the same scene again at that size: nothing in it changed.
