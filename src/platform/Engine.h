@@ -62,7 +62,8 @@ public:
     // Runs one frame with `unscaledDt` seconds of real time, in this order:
     //  1 time  2 pending scene loads  3 starts  4 input and taps  5 physics steps (with their
     //  routines)  6 updates  7 frame and time routines  8 animations and particles  9 late updates
-    //  10 render (when the picture changed, the renderer draws)  11 deferred destruction.
+    //  10 render (the frame's scene gathered once; when the picture changed, the renderer draws)
+    //  11 deferred destruction.
     void Step(float unscaledDt);
 
     TimeState& time() { return m_Time; }
