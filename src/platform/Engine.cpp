@@ -124,7 +124,9 @@ void Engine::Step(float unscaledDt) {
     activity.active = activity.active || m_Input.touched() || m_ActivityNoted;
     m_ActivityNoted = false;
     if (m_Renderer) {
-        const bool changed = m_Picture.Update(m_Screen, *m_UI);
+        m_FrameScene.Gather(*m_UI);
+        m_FrameSceneGathered = true;
+        const bool changed = m_Picture.Update(m_Screen, m_FrameScene);
         m_PictureChanged = changed || m_RedrawAsked;
         m_RedrawAsked = false;
         // A new screen size draws the same scene again at that size: nothing in it changed.
@@ -133,10 +135,16 @@ void Engine::Step(float unscaledDt) {
         m_PictureScreen = m_Screen;
         m_Rest.EndFrame(dt, activity, changed && !resized);
         m_Renderer->Render();
+        m_FrameSceneGathered = false;
     }
 
     // 11. Deferred destruction.
     m_Lifecycle->FlushDestroys();
+}
+
+const FrameScene& Engine::frameScene() {
+    if (!m_FrameSceneGathered) m_FrameScene.Gather(*m_UI);
+    return m_FrameScene;
 }
 
 void Engine::RedrawPicture() {

@@ -13,6 +13,7 @@
 #include "platform/idle/AmbientRest.h"
 #include "platform/idle/PictureWatch.h"
 #include "platform/input/Input.h"
+#include "platform/render/FrameScene.h"
 #include "platform/render/Screen.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/scene/Resources.h"
@@ -61,7 +62,8 @@ public:
     // Runs one frame with `unscaledDt` seconds of real time, in this order:
     //  1 time  2 pending scene loads  3 starts  4 input and taps  5 physics steps (with their
     //  routines)  6 updates  7 frame and time routines  8 animations and particles  9 late updates
-    //  10 render (when the picture changed, the renderer draws)  11 deferred destruction.
+    //  10 render (the frame's scene gathered once; when the picture changed, the renderer draws)
+    //  11 deferred destruction.
     void Step(float unscaledDt);
 
     TimeState& time() { return m_Time; }
@@ -91,6 +93,12 @@ public:
     void SetStore(std::unique_ptr<KeyValueStore> store);
     void SetRenderer(FrameRenderer* renderer) { m_Renderer = renderer; }
     FrameRenderer* renderer() const { return m_Renderer; }
+
+    // What the frame shows, for the picture check and the renderer. In the render step it is what
+    // the engine gathered for the frame (once, for both); at any other time (a host drawing the
+    // frame again, a test driving a renderer by hand) it is gathered again, from the scene as it is
+    // now: since the render step objects may have come or gone.
+    const FrameScene& frameScene();
 
     // With a renderer: whether this frame shows anything the one before did not. A renderer need
     // draw, and a host present, only the frames for which it is true: a still scene costs little.
@@ -142,6 +150,8 @@ private:
     std::unique_ptr<ParticleWorld> m_Particles;
     std::unique_ptr<UISystem> m_UI;
     FrameRenderer* m_Renderer = nullptr;
+    FrameScene m_FrameScene;
+    bool m_FrameSceneGathered = false;  // in the render step, once the frame's scene is gathered
     PictureWatch m_Picture;
     AmbientRest m_Rest;
     bool m_PictureChanged = true;

@@ -4,10 +4,10 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FrameScene.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
@@ -61,23 +61,20 @@ void AddText(Hash& h, const Text& text) {
 
 }  // namespace
 
-bool PictureWatch::Update(const ScreenState& screen, const UISystem& ui) {
-    const uint64_t fingerprint = Fingerprint(screen, ui);
+bool PictureWatch::Update(const ScreenState& screen, const FrameScene& scene) {
+    const uint64_t fingerprint = Fingerprint(screen, scene);
     const bool changed = !m_Known || fingerprint != m_Last;
     m_Last = fingerprint;
     m_Known = true;
     return changed;
 }
 
-uint64_t PictureWatch::Fingerprint(const ScreenState& screen, const UISystem& ui) {
+uint64_t PictureWatch::Fingerprint(const ScreenState& screen, const FrameScene& scene) {
     Hash h;
     h.Add(screen.width);
     h.Add(screen.height);
 
-    m_Cameras.clear();
-    FindAll(m_Cameras);
-    for (const Camera* c : m_Cameras) {
-        if (!c->enabled() || c->isDestroying()) continue;
+    for (const Camera* c : scene.cameras()) {
         h.Add(c);
         h.Add(c->sceneObject().localToWorld());
         h.Add(c->sceneObject().tag());
@@ -92,10 +89,7 @@ uint64_t PictureWatch::Fingerprint(const ScreenState& screen, const UISystem& ui
         h.Add(c->cullingMask());
     }
 
-    m_Lights.clear();
-    FindAll(m_Lights);
-    for (const Light* l : m_Lights) {
-        if (!l->enabled() || l->isDestroying()) continue;
+    for (const Light* l : scene.lights()) {
         h.Add(l->sceneObject().localToWorld());
         h.Add(l->color());
         h.Add(l->intensity());
@@ -105,11 +99,7 @@ uint64_t PictureWatch::Fingerprint(const ScreenState& screen, const UISystem& ui
         h.Add(l->cullingMask());
     }
 
-    m_Renderers.clear();
-    FindAll(m_Renderers);
-    for (const MeshRenderer* r : m_Renderers) {
-        if (!r->enabled() || r->isDestroying()) continue;
-        const auto* filter = r->GetComponent<MeshFilter>();
+    for (const auto& [r, filter] : scene.models()) {
         const Mesh* mesh = filter ? filter->sharedMesh().get() : nullptr;
         h.Add(r);
         h.Add(mesh);
@@ -133,10 +123,7 @@ uint64_t PictureWatch::Fingerprint(const ScreenState& screen, const UISystem& ui
         }
     }
 
-    m_Systems.clear();
-    FindAll(m_Systems);
-    for (const ParticleSystem* s : m_Systems) {
-        if (!s->enabled() || s->particleCount() == 0) continue;
+    for (const ParticleSystem* s : scene.particleSystems()) {
         h.Add(s->sceneObject().layer());
         for (const ParticleSystem::Particle& p : s->particles()) {
             h.Add(p.position);
@@ -146,22 +133,15 @@ uint64_t PictureWatch::Fingerprint(const ScreenState& screen, const UISystem& ui
         }
     }
 
-    // World labels: texts under no canvas.
-    m_Texts.clear();
-    FindAll(m_Texts);
-    for (const Text* t : m_Texts) {
-        if (!t->enabled() || t->isDestroying() || t->sceneObject().GetComponentInParent<Canvas>()) continue;
+    for (const Text* t : scene.labels()) {
         h.Add(t->sceneObject().localToWorld());
         h.Add(t->sceneObject().layer());
         AddText(h, *t);
     }
 
-    ui.CollectCanvases(m_Canvases);
-    for (const Canvas* canvas : m_Canvases) {
-        h.Add(canvas->viewProjection());
-        m_Items.clear();
-        ui.CollectDrawList(*canvas, m_Items);
-        for (const UISystem::DrawItem& item : m_Items) {
+    for (std::size_t c = 0; c < scene.canvases().size(); ++c) {
+        h.Add(scene.canvases()[c]->viewProjection());
+        for (const UISystem::DrawItem& item : scene.drawList(c)) {
             h.Add(item.graphic);
             h.Add(item.localToWorld);
             h.Add(item.rect);

@@ -10,9 +10,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FrameScene.h"
 #include "platform/render/Layers.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -191,26 +191,20 @@ void GlesRenderer::Render() {
     m_Stats.drawn = true;
     m_HasPicture = true;
 
+    // What the engine gathered for this frame (drawn outside its render step: gathered now).
+    const FrameScene& scene = Engine::Current().frameScene();
     m_Pacer.BeginFrame();
     ApplyDefaultState();
-    CollectCameras();
-    CollectLights();
-    CollectItems();
-    m_Particles.Collect();
-    m_Labels.clear();
-    m_Texts.clear();
-    FindAll(m_Texts);
-    for (const Text* text : m_Texts)
-        if (text->enabled() && !text->isDestroying() && !text->text().empty() &&
-            !text->sceneObject().GetComponentInParent<Canvas>())
-            m_Labels.push_back(text);
+    CollectLights(scene);
+    CollectItems(scene);
+    m_Particles.Collect(scene.particleSystems());
 
-    RenderShadowMap();
+    RenderShadowMap(scene);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screen.width, screen.height);
-    if (m_Cameras.empty()) Clear(nullptr);
-    for (const Camera* camera : m_Cameras) RenderCamera(*camera);
-    DrawCanvases();
+    if (scene.cameras().empty()) Clear(nullptr);
+    for (const Camera* camera : scene.cameras()) RenderCamera(*camera, scene);
+    DrawCanvases(scene);
     if (m_ShowFps) DrawFps();
 
     // A broken state shows in the log once, not sixty times a second.
@@ -226,25 +220,12 @@ void GlesRenderer::Render() {
     m_Stats.cpuMilliseconds = (NowSeconds() - start) * 1000.0;
 }
 
-void GlesRenderer::CollectCameras() {
-    m_Cameras.clear();
-    FindAll(m_Cameras);
-    std::erase_if(m_Cameras, [](const Camera* c) { return !c->enabled() || c->isDestroying(); });
-    std::sort(m_Cameras.begin(), m_Cameras.end(), [](const Camera* a, const Camera* b) {
-        if (a->depth() != b->depth()) return a->depth() < b->depth();
-        return a->creationSerial() < b->creationSerial();
-    });
-}
-
-void GlesRenderer::CollectLights() {
-    m_Lights.clear();
-    FindAll(m_Lights);
-    std::erase_if(m_Lights, [](const Light* l) { return !l->enabled() || l->isDestroying(); });
-    if (m_Lights.size() > static_cast<std::size_t>(kMaxLights)) m_Lights.resize(kMaxLights);
-    m_LightCount = static_cast<int>(m_Lights.size());
+void GlesRenderer::CollectLights(const FrameScene& scene) {
+    // The shader takes the first few.
+    m_LightCount = static_cast<int>(std::min(scene.lights().size(), static_cast<std::size_t>(kMaxLights)));
     m_ShadowLight = -1;
     for (int i = 0; i < m_LightCount; ++i) {
-        const Light& light = *m_Lights[static_cast<std::size_t>(i)];
+        const Light& light = *scene.lights()[static_cast<std::size_t>(i)];
         m_LightDirection[i] = -light.direction();
         m_LightColor[i] = Vec3(light.color()) * light.intensity();
         m_LightAmbient[i] = light.ambient();
@@ -255,15 +236,11 @@ void GlesRenderer::CollectLights() {
     }
 }
 
-void GlesRenderer::CollectItems() {
-    m_Renderers.clear();
-    FindAll(m_Renderers);
+void GlesRenderer::CollectItems(const FrameScene& scene) {
     m_Items.clear();
     m_Static.Begin();
-    for (const MeshRenderer* renderer : m_Renderers) {
-        if (!renderer->enabled() || renderer->isDestroying() || renderer->sharedMaterials().empty()) continue;
-        const auto* filter = renderer->GetComponent<MeshFilter>();
-        if (!filter || !filter->sharedMesh()) continue;
+    for (const auto& [renderer, filter] : scene.models()) {
+        if (renderer->sharedMaterials().empty() || !filter || !filter->sharedMesh()) continue;
         const SceneObject& object = renderer->sceneObject();
         const Mat4& model = object.localToWorld();
         // Scaled flat: nothing to see.
@@ -271,7 +248,7 @@ void GlesRenderer::CollectItems() {
         const int layer = object.layer();
         int lightMask = 0;
         for (int i = 0; i < m_LightCount; ++i)
-            if (m_Lights[static_cast<std::size_t>(i)]->cullingMask() & Layers::Mask(layer))
+            if (scene.lights()[static_cast<std::size_t>(i)]->cullingMask() & Layers::Mask(layer))
                 lightMask |= 1 << i;
         if (renderer->isStatic() && StaticBatch::Accepts(*renderer, layer)) {
             m_Static.Add(*renderer, filter->sharedMesh(), model, layer, lightMask);
@@ -348,17 +325,17 @@ void GlesRenderer::IssueBatch(const MeshBatch& batch) {
     m_Stats.Draw(static_cast<int64_t>(batch.count / 3) * batch.instances);
 }
 
-void GlesRenderer::RenderShadowMap() {
+void GlesRenderer::RenderShadowMap(const FrameScene& scene) {
     m_ShadowsDrawn = false;
     if (m_ShadowLight < 0) return;
     const Camera* view = Camera::main();
-    if (!view && !m_Cameras.empty()) view = m_Cameras.front();
+    if (!view && !scene.cameras().empty()) view = scene.cameras().front();
     if (!view) {
         m_ShadowLight = -1;
         return;
     }
     m_Stats.pass = RenderStats::Pass::Shadow;
-    const uint32_t lightMask = m_Lights[static_cast<std::size_t>(m_ShadowLight)]->cullingMask();
+    const uint32_t lightMask = scene.lights()[static_cast<std::size_t>(m_ShadowLight)]->cullingMask();
     Vec3 lo(1e30f), hi(-1e30f);
     bool staticCasters = false;
     for (const Item& item : m_Items) {
@@ -595,7 +572,7 @@ void GlesRenderer::DrawOutlines(const Mat4& viewProjection) {
     m_Stats.pass = RenderStats::Pass::Scene;
 }
 
-void GlesRenderer::RenderCamera(const Camera& camera) {
+void GlesRenderer::RenderCamera(const Camera& camera, const FrameScene& scene) {
     ++m_Stats.cameras;
     const Mat4 viewProjection = camera.projectionMatrix() * camera.viewMatrix();
     Clear(&camera);
@@ -645,14 +622,15 @@ void GlesRenderer::RenderCamera(const Camera& camera) {
     const Quat rotation = eye.rotation();
     m_Particles.Draw(viewProjection, rotation * Vec3(1.0f, 0.0f, 0.0f), rotation * Vec3(0.0f, 1.0f, 0.0f),
                      camera.cullingMask(), m_Stats);
-    DrawLabels(camera, viewProjection);
+    DrawLabels(camera, viewProjection, scene.labels());
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 }
 
-void GlesRenderer::DrawLabels(const Camera& camera, const Mat4& viewProjection) {
-    if (m_Labels.empty() || !m_Text.ready()) return;
+void GlesRenderer::DrawLabels(const Camera& camera, const Mat4& viewProjection,
+                              const std::vector<Text*>& labels) {
+    if (labels.empty() || !m_Text.ready()) return;
     const SceneObject& eye = camera.sceneObject();
     const Quat rotation = eye.rotation();
     const Vec3 right = rotation * Vec3(1.0f, 0.0f, 0.0f);
@@ -660,9 +638,9 @@ void GlesRenderer::DrawLabels(const Camera& camera, const Mat4& viewProjection) 
     const Vec3 forward = rotation * Vec3(0.0f, 0.0f, 1.0f);
     const float screenHeight = static_cast<float>(Engine::Current().screen().height);
     glDisable(GL_CULL_FACE);
-    for (const Text* text : m_Labels) {
+    for (const Text* text : labels) {
         const SceneObject& object = text->sceneObject();
-        if (!(camera.cullingMask() & Layers::Mask(object.layer()))) continue;
+        if (text->text().empty() || !(camera.cullingMask() & Layers::Mask(object.layer()))) continue;
         const Vec3 position = object.position();
         const float depth = glm::dot(position - eye.position(), forward);
         if (depth <= camera.nearClip() || depth >= camera.farClip()) continue;
@@ -681,10 +659,8 @@ void GlesRenderer::DrawLabels(const Camera& camera, const Mat4& viewProjection) 
     glEnable(GL_CULL_FACE);
 }
 
-void GlesRenderer::DrawCanvases() {
-    UISystem& ui = Engine::Current().ui();
-    ui.CollectCanvases(m_Canvases);
-    if (m_Canvases.empty()) return;
+void GlesRenderer::DrawCanvases(const FrameScene& scene) {
+    if (scene.canvases().empty()) return;
     m_Stats.pass = RenderStats::Pass::Ui;
     const float pixelsPerUnit =
         static_cast<float>(Engine::Current().screen().height) / Canvas::kReferenceHeight;
@@ -692,11 +668,9 @@ void GlesRenderer::DrawCanvases() {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    for (const Canvas* canvas : m_Canvases) {
-        const Mat4 viewProjection = canvas->viewProjection();
-        m_UiItems.clear();
-        ui.CollectDrawList(*canvas, m_UiItems);
-        for (const UISystem::DrawItem& item : m_UiItems) {
+    for (std::size_t c = 0; c < scene.canvases().size(); ++c) {
+        const Mat4 viewProjection = scene.canvases()[c]->viewProjection();
+        for (const UISystem::DrawItem& item : scene.drawList(c)) {
             const Mat4 mvp = viewProjection * item.localToWorld;
             if (item.image) {
                 m_Ui.DrawImage(mvp, *item.image, item.rect, item.alpha, m_Stats);

@@ -20,20 +20,19 @@
 #include "platform/sdl/StaticBatch.h"
 #include "platform/sdl/TextCache.h"
 #include "platform/sdl/UiPainter.h"
-#include "platform/ui/UISystem.h"
 
 namespace ym {
 
 class Camera;
-class Canvas;
-class Light;
+class FrameScene;
 class Material;
 class MeshRenderer;
 class Text;
 
-// Draws the engine's frame with OpenGL ES 3.0 into the current context's default framebuffer, in few
-// draws (each GL call costs most in a browser): renderers that share a mesh are drawn as instances
-// of one draw, and those marked static are merged (StaticBatch) and their shadows kept.
+// Draws the engine's frame (its FrameScene) with OpenGL ES 3.0 into the current context's default
+// framebuffer, in few draws (each GL call costs most in a browser): renderers that share a mesh are
+// drawn as instances of one draw, and those marked static are merged (StaticBatch) and their
+// shadows kept.
 //  - the shadow map of the first light with shadows, fitted to the main camera's view of the ground;
 //  - every active camera in order of depth (clear, opaque meshes, outlines of the "Outlines" layer,
 //    transparent meshes back to front, particles, world-space labels), each taking the layers of
@@ -134,21 +133,20 @@ private:
 
     bool BuildPrograms();
     void ApplyDefaultState();
-    void CollectCameras();
-    void CollectLights();
-    void CollectItems();
+    void CollectLights(const FrameScene& scene);
+    void CollectItems(const FrameScene& scene);
     void AddItem(const MeshRenderer& renderer, const MeshRef& mesh, const Mat4& model, int layer,
                  int lightMask);
-    void RenderShadowMap();
+    void RenderShadowMap(const FrameScene& scene);
     void DrawCasters(bool staticOnes, const Plane planes[6], uint32_t lightMask);
-    void RenderCamera(const Camera& camera);
+    void RenderCamera(const Camera& camera, const FrameScene& scene);
     void Clear(const Camera* camera);
     void DrawSky(const Vec4& background);
     void BuildDraws(const Camera& camera, const Mat4& viewProjection);
     void DrawBatches(const std::vector<MeshBatch>& batches, bool transparent, bool markOutlines);
     void DrawOutlines(const Mat4& viewProjection);
-    void DrawLabels(const Camera& camera, const Mat4& viewProjection);
-    void DrawCanvases();
+    void DrawLabels(const Camera& camera, const Mat4& viewProjection, const std::vector<Text*>& labels);
+    void DrawCanvases(const FrameScene& scene);
     void DrawFps();
     void IssueBatch(const MeshBatch& batch);
 
@@ -188,9 +186,6 @@ private:
     int m_FpsPixelSize = 0;
 
     // Reused from frame to frame.
-    std::vector<Camera*> m_Cameras;
-    std::vector<Light*> m_Lights;
-    std::vector<MeshRenderer*> m_Renderers;
     std::vector<Item> m_Items;
     std::vector<MeshBatcher::Draw> m_Opaque;
     std::vector<MeshBatcher::Draw> m_Transparent;
@@ -198,10 +193,6 @@ private:
     std::vector<MeshBatch> m_OpaqueBatches;
     std::vector<MeshBatch> m_TransparentBatches;
     std::vector<MeshBatch> m_OutlineBatches;
-    std::vector<Text*> m_Texts;
-    std::vector<const Text*> m_Labels;
-    std::vector<Canvas*> m_Canvases;
-    std::vector<UISystem::DrawItem> m_UiItems;
 
     // The frame's lights, as the mesh shader takes them.
     int m_LightCount = 0;

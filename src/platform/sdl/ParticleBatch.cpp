@@ -6,7 +6,7 @@
 #include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/core/Find.h"
+#include "platform/core/SceneObject.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/Layers.h"
 #include "platform/sdl/GlShaders.h"
@@ -55,13 +55,10 @@ void ParticleBatch::Release() {
     m_Vao = m_Corners = 0;
 }
 
-void ParticleBatch::Collect() {
+void ParticleBatch::Collect(const std::vector<ParticleSystem*>& systems) {
     m_Instances.clear();
     m_Ranges.clear();
-    m_Systems.clear();
-    FindAll(m_Systems);
-    for (const ParticleSystem* system : m_Systems) {
-        if (!system->enabled() || system->particleCount() == 0) continue;
+    for (const ParticleSystem* system : systems) {
         const bool confetti = system->settings().startColor.mode == ParticleSystem::StartColor::Mode::OneOf;
         const auto first = static_cast<uint32_t>(m_Instances.size());
         for (const ParticleSystem::Particle& p : system->particles()) {

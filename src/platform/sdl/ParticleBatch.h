@@ -20,8 +20,8 @@ public:
     bool Initialise();
     void Release();
 
-    // Gathers the particles of every active, enabled system into the buffer.
-    void Collect();
+    // Gathers the particles of the frame's systems (FrameScene::particleSystems) into the buffer.
+    void Collect(const std::vector<ParticleSystem*>& systems);
     std::size_t particleCount() const { return m_Instances.size(); }
     // Draws the systems on layers the camera's mask takes. Expects blending on and depth writes off.
     void Draw(const Mat4& viewProjection, const Vec3& cameraRight, const Vec3& cameraUp, uint32_t cullingMask,
@@ -46,7 +46,6 @@ private:
     unsigned int m_Vao = 0;
     unsigned int m_Corners = 0;
     StreamBuffer m_InstanceBuffer;
-    std::vector<ParticleSystem*> m_Systems;
     std::vector<Instance> m_Instances;
     std::vector<Range> m_Ranges;
 };

@@ -70,7 +70,7 @@ class PictureWatchTest : public test::EngineTest, public testing::WithParamInter
 protected:
     bool Look() {
         engine->ui().UpdateLayout();
-        return watch.Update(engine->screen(), engine->ui());
+        return watch.Update(engine->screen(), engine->frameScene());
     }
     PictureWatch watch;
 };
