@@ -35,8 +35,6 @@ constexpr std::array<Choice, 11> kChoices = {{
     {Kind::Hint, 2},
 }};
 
-constexpr std::array<const char*, 4> kBoosters = {"undo", "rail", "swap", "unlock"};
-
 Kind DrawKind(const MonkeyActions::Draw& draw) {
     int total = 0;
     for (const Choice& c : kChoices) total += c.weight;
@@ -68,7 +66,8 @@ ScriptAction MonkeyActions::Next(const Draw& draw) {
             action.target = DrawSiding(draw);
             break;
         case Kind::Booster:
-            action.target = kBoosters[static_cast<std::size_t>(draw(static_cast<int>(kBoosters.size())))];
+            action.target = ScriptAction::kBoosters[static_cast<std::size_t>(
+                draw(static_cast<int>(ScriptAction::kBoosters.size())))];
             break;
         case Kind::Wait:
             // From a frame's worth to three seconds, in milliseconds: a wait can end mid-move.

@@ -11,14 +11,12 @@ namespace {
 
 using Kind = ScriptAction::Kind;
 
-constexpr std::array<const char*, 4> kBoosters = {"undo", "rail", "swap", "unlock"};
-
 // What an action's key takes.
 enum class Value {
     Siding,   // a siding id: the action's target
     Seconds,  // from 0 to 3600
     True,     // true, and nothing else
-    Booster,  // one of kBoosters: the action's target
+    Booster,  // one of ScriptAction::kBoosters: the action's target
 };
 
 struct Spelling {
@@ -45,10 +43,10 @@ constexpr std::array<Spelling, 11> kSpellings = {{
 // "\"undo\", \"rail\", \"swap\" or \"unlock\"".
 std::string BoosterChoices() {
     std::string out;
-    const std::size_t n = kBoosters.size();
+    const std::size_t n = ScriptAction::kBoosters.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (i > 0) out += i + 1 == n ? " or " : ", ";
-        out += std::string("\"") + kBoosters[i] + "\"";
+        out += std::string("\"") + ScriptAction::kBoosters[i] + "\"";
     }
     return out;
 }
@@ -81,7 +79,7 @@ bool ReadValue(const Spelling& spelling, const nlohmann::json& value, ScriptActi
         case Value::Booster: {
             bool known = false;
             if (value.is_string())
-                for (const char* booster : kBoosters) known = known || value == booster;
+                for (const char* booster : ScriptAction::kBoosters) known = known || value == booster;
             if (!known) {
                 why = key + " expects " + BoosterChoices();
                 return false;
