@@ -12,13 +12,13 @@
 #include "hud/Gift.h"
 #include "hud/GiftButton.h"
 #include "hud/RetryButton.h"
+#include "hud/ScreenPoint.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/text/Escaped.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "railcar/Locomotive.h"
 #include "track/RailBranch.h"
@@ -34,16 +34,11 @@ bool WidgetPoint(Component* widget, const std::string& what, Vec2& point, std::s
         error = "no " + what + " to tap";
         return false;
     }
-    const Canvas* canvas = widget->sceneObject().GetComponentInParent<Canvas>();
     const RectTransform* rect = widget->GetComponent<RectTransform>();
-    if (!canvas || !rect) {
+    if (!rect || !ScreenPoint::OfWidget(*rect, point)) {
         error = what + " is not on a canvas";
         return false;
     }
-    Vec3 centre(0.0f);
-    for (const Vec3& corner : rect->worldCorners()) centre += corner * 0.25f;
-    const Vec3 screen = canvas->WorldToScreenPoint(centre);
-    point = {screen.x, screen.y};
     return true;
 }
 

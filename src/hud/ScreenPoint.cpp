@@ -1,0 +1,17 @@
+#include "hud/ScreenPoint.h"
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+namespace ym {
+
+bool ScreenPoint::OfWidget(const RectTransform& widget, Vec2& point) {
+    const Canvas* canvas = widget.canvas();
+    if (!canvas) return false;
+    Vec3 centre(0.0f);
+    for (const Vec3& corner : widget.worldCorners()) centre += corner * 0.25f;
+    point = Vec2(canvas->WorldToScreenPoint(centre));
+    return true;
+}
+
+}  // namespace ym
