@@ -1,5 +1,7 @@
 #include "hud/ScreenPoint.h"
 
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
@@ -11,6 +13,13 @@ bool ScreenPoint::OfWidget(const RectTransform& widget, Vec2& point) {
     Vec3 centre(0.0f);
     for (const Vec3& corner : widget.worldCorners()) centre += corner * 0.25f;
     point = Vec2(canvas->WorldToScreenPoint(centre));
+    return true;
+}
+
+bool ScreenPoint::OfCollider(const BoxCollider& box, Vec2& point) {
+    const Camera* camera = Camera::main();
+    if (!camera) return false;
+    point = Vec2(camera->WorldToScreenPoint(box.bounds().center()));
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 namespace ym {
 
+class BoxCollider;
 class RectTransform;
 
 // Where something shows on the screen, in points from the bottom left: where a tap aimed at it
@@ -11,6 +12,9 @@ class RectTransform;
 struct ScreenPoint {
     // The centre of a widget, through its canvas; false when it is on none.
     static bool OfWidget(const RectTransform& widget, Vec2& point);
+    // The centre of a box collider (a siding's, a locomotive's: what a tap on the yard hits) as the
+    // main camera sees it; false when there is no main camera.
+    static bool OfCollider(const BoxCollider& box, Vec2& point);
 };
 
 }  // namespace ym

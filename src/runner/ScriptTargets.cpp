@@ -16,7 +16,6 @@
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/Camera.h"
 #include "platform/text/Escaped.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -59,13 +58,10 @@ bool YardPoint(const std::string& siding, bool locomotive, Vec2& point, std::str
     } else {
         box = branch->GetComponent<BoxCollider>();
     }
-    Camera* camera = Camera::main();
-    if (!box || !camera) {
+    if (!box || !ScreenPoint::OfCollider(*box, point)) {
         error = "nothing to tap on for \"" + Escaped(siding) + "\"";
         return false;
     }
-    const Vec3 screen = camera->WorldToScreenPoint(box->bounds().center());
-    point = {screen.x, screen.y};
     return true;
 }
 
