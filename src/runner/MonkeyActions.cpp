@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Find.h"
+#include "runner/ScriptTargets.h"
 #include "track/SupportRails.h"
 #include "yard/LevelInfo.h"
 
@@ -49,7 +50,7 @@ Kind DrawKind(const MonkeyActions::Draw& draw) {
 // A level siding's id, or (one time in four, when pieces are laid) "pieceN".
 std::string DrawSiding(const MonkeyActions::Draw& draw) {
     const int pieces = static_cast<int>(FindAll<SupportRails>().size());
-    if (pieces > 0 && draw(4) == 0) return "piece" + std::to_string(1 + draw(pieces));
+    if (pieces > 0 && draw(4) == 0) return ScriptTargets::PieceId(1 + draw(pieces));
     const LevelInfo* info = FindFirst<LevelInfo>();
     if (!info || info->sidings.empty()) return "A";
     return info->sidings[static_cast<std::size_t>(draw(static_cast<int>(info->sidings.size())))].first;

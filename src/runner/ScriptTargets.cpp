@@ -1,6 +1,7 @@
 #include "runner/ScriptTargets.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "advice/StuckWatch.h"
@@ -27,6 +28,8 @@
 namespace ym {
 
 namespace {
+
+constexpr const char* kPiece = "piece";
 
 bool WidgetPoint(Component* widget, const std::string& what, Vec2& point, std::string& error) {
     if (!widget || !widget->sceneObject().activeInHierarchy()) {
@@ -69,15 +72,35 @@ bool YardPoint(const std::string& siding, bool locomotive, Vec2& point, std::str
 
 RailBranch* ScriptTargets::FindBranch(const std::string& id) {
     // The extra-rail booster's pieces are "piece1", "piece2" ... in the order they were placed.
-    if (id.rfind("piece", 0) == 0) {
+    if (id.rfind(kPiece, 0) == 0) {
         const std::vector<SupportRails*> pieces = FindAll<SupportRails>();
-        const int n = std::atoi(id.c_str() + 5);
+        const int n = std::atoi(id.c_str() + std::strlen(kPiece));
         return n >= 1 && n <= static_cast<int>(pieces.size())
                    ? pieces[static_cast<std::size_t>(n - 1)]->railBranch()
                    : nullptr;
     }
     LevelInfo* info = FindFirst<LevelInfo>();
     return info ? info->FindSiding(id) : nullptr;
+}
+
+std::string ScriptTargets::PieceId(int n) {
+    return kPiece + std::to_string(n);
+}
+
+std::vector<ScriptTargets::Siding> ScriptTargets::Sidings() {
+    std::vector<Siding> sidings;
+    if (const LevelInfo* info = FindFirst<LevelInfo>())
+        for (const auto& [id, branch] : info->sidings) sidings.emplace_back(id, branch.get());
+    int laid = 0;
+    for (SupportRails* piece : FindAll<SupportRails>())
+        sidings.emplace_back(PieceId(++laid), piece->railBranch());
+    return sidings;
+}
+
+std::string ScriptTargets::IdOf(const std::vector<Siding>& sidings, const RailBranch* branch) {
+    for (const auto& [id, b] : sidings)
+        if (b == branch) return id;
+    return {};
 }
 
 bool ScriptTargets::TapPoint(const ScriptAction& action, Vec2& point, std::string& error) {
