@@ -52,6 +52,8 @@ TEST(SoakCaseTest, AFileThatIsNoCaseSaysWhyInOneLine) {
         {"[]", "c.json: not a JSON object"},
         {R"({"level": 1, "seed": 1, "profile": {}, "script": [], "note": 1})",
          "c.json: unknown key \"note\""},
+        // Echoed as every reader echoes what it is given.
+        {R"({"no\bte\u007f": 1})", R"(c.json: unknown key "no\u0008te\u007f")"},
         {R"({"level": 0, "seed": 1, "profile": {}, "script": []})",
          "c.json: level expects a level number from 1 to 999"},
         {R"({"level": 1, "seed": -1, "profile": {}, "script": []})", "c.json: seed expects a whole number"},
