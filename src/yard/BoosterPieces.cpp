@@ -8,7 +8,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "track/Rail.h"
 #include "track/RailBranch.h"
@@ -79,9 +78,8 @@ SceneObject* BuildPiece(int d, SceneObject* parent) {
     SceneObject* area = SceneObject::Create("Area", branchObject);
     area->setLocalEulerAngles({0.0f, 90.0f, 0.0f});
     area->setLocalScale({1.0f, 1.0f, 0.5f});
-    area->AddComponent<MeshFilter>()->setSharedMesh(YardArt::Get().AreaQuad());
-    auto* highlight = area->AddComponent<MeshRenderer>();
-    highlight->setSharedMaterials({YardArt::Get().Area()});
+    MeshRenderer* highlight =
+        LevelBuilder::AddModel(area, YardArt::Get().AreaQuad(), {YardArt::Get().Area()});
     highlight->setCastShadows(false);
     YardClips::AddAreaClips(*area->AddComponent<Animation>());
     branch->m_Area = highlight;

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "levelfile/LevelData.h"
 #include "levelfile/TrackLayout.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 
 namespace ym {
 
+class MeshRenderer;
 class Rail;
 class SceneObject;
 
@@ -21,6 +25,9 @@ public:
 
     // One rail piece from its layout, as a child of `parent` (placed at the layout's world position).
     static Rail* BuildRail(const TrackLayout::Rail& layout, SceneObject* parent, bool spawnable = false);
+
+    // Gives `o` a model: the mesh, drawn with one material per slot. The renderer, for its settings.
+    static MeshRenderer* AddModel(SceneObject* o, MeshRef mesh, std::vector<MaterialRef> materials);
 };
 
 }  // namespace ym
