@@ -156,17 +156,8 @@ RailBranch* BuildBranch(const TrackLayout::Siding& siding, SceneObject* parent) 
 
     SceneObject* area = Child("Area", root);
     area->setLocalScale({1.0f, 1.0f, siding.boxSize.z / 4.0f});
-    MeshRenderer* highlight =
-        LevelBuilder::AddModel(area, YardArt::Get().AreaQuad(), {YardArt::Get().Area()});
-    highlight->setCastShadows(false);
-    YardClips::AddAreaClips(*area->AddComponent<Animation>());
-    branch->m_Area = highlight;
-
-    auto* box = root->AddComponent<BoxCollider>();
-    box->setCenter({0.0f, siding.boxSize.y * 0.5f - 0.5f, 0.0f});
-    box->setSize(siding.boxSize);
-    box->setIsTrigger(true);
-    AddSound(root, YardSounds::kSelect);
+    LevelBuilder::AddBranchTargets(*branch, area, {0.0f, siding.boxSize.y * 0.5f - 0.5f, 0.0f},
+                                   siding.boxSize);
     return branch;
 }
 
@@ -177,6 +168,21 @@ MeshRenderer* LevelBuilder::AddModel(SceneObject* o, MeshRef mesh, std::vector<M
     auto* renderer = o->AddComponent<MeshRenderer>();
     renderer->setSharedMaterials(std::move(materials));
     return renderer;
+}
+
+void LevelBuilder::AddBranchTargets(RailBranch& branch, SceneObject* area, const Vec3& boxCenter,
+                                    const Vec3& boxSize) {
+    MeshRenderer* highlight = AddModel(area, YardArt::Get().AreaQuad(), {YardArt::Get().Area()});
+    highlight->setCastShadows(false);
+    YardClips::AddAreaClips(*area->AddComponent<Animation>());
+    branch.m_Area = highlight;
+
+    SceneObject& root = branch.sceneObject();
+    auto* box = root.AddComponent<BoxCollider>();
+    box->setCenter(boxCenter);
+    box->setSize(boxSize);
+    box->setIsTrigger(true);
+    AddSound(&root, YardSounds::kSelect);
 }
 
 Rail* LevelBuilder::BuildRail(const TrackLayout::Rail& layout, SceneObject* parent, bool spawnable) {
