@@ -211,29 +211,32 @@ Railcar* MakeRailcar(const std::string& name, const Vec3& position, ElementColor
     return railcar;
 }
 
-Barrier* MakeBarrier(const std::string& name, RailJoint* a, RailJoint* b) {
+namespace {
+
+// A closed barrier at `position` with its clips, not yet told where it stands on the track.
+Barrier* BarrierWithClips(const std::string& name, const Vec3& position) {
     SceneObject* root = SceneObject::Create(name);
-    root->setPosition(a->sceneObject().position());
+    root->setPosition(position);
     auto* animation = root->AddComponent<Animation>();
     animation->setPlayAutomatically(false);
     for (const char* clip : {"BarrierOpen", "BarrierClose", "BarrierShake"})
         animation->AddClip(EmptyClip(clip), clip);
     auto* barrier = root->AddComponent<Barrier>();
     barrier->m_Animation = animation;
+    return barrier;
+}
+
+}  // namespace
+
+Barrier* MakeBarrier(const std::string& name, RailJoint* a, RailJoint* b) {
+    Barrier* barrier = BarrierWithClips(name, a->sceneObject().position());
     barrier->m_RailJoints = {Ref<RailJoint>(a), Ref<RailJoint>(b)};
     return barrier;
 }
 
 Barrier* MakeBarrierAt(const std::string& name, const Vec3& crossPoint) {
-    SceneObject* root = SceneObject::Create(name);
-    root->setPosition(crossPoint);
-    auto* animation = root->AddComponent<Animation>();
-    animation->setPlayAutomatically(false);
-    for (const char* clip : {"BarrierOpen", "BarrierClose", "BarrierShake"})
-        animation->AddClip(EmptyClip(clip), clip);
-    auto* barrier = root->AddComponent<Barrier>();
-    barrier->m_Animation = animation;
-    barrier->m_CrossPoint = root;
+    Barrier* barrier = BarrierWithClips(name, crossPoint);
+    barrier->m_CrossPoint = &barrier->sceneObject();
     return barrier;
 }
 
