@@ -6,10 +6,12 @@
 #include "art/YardSounds.h"
 #include "elements/Barrier.h"
 #include "elements/RailcarBomb.h"
+#include "elements/RailcarLock.h"
 #include "levelfile/TrackLayout.h"
 #include "platform/Engine.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationClip.h"
+#include "platform/animation/Animator.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Find.h"
@@ -250,6 +252,15 @@ RailcarBomb* MakeBomb(const std::string& name, const Vec3& position, int turns) 
     bomb->m_Fire = fire;
     bomb->m_TurnText = label->AddComponent<Text>();
     return bomb;
+}
+
+RailcarLock* AddLock(Railcar* car) {
+    SceneObject* o = SceneObject::Create("Lock", &car->sceneObject());
+    o->AddComponent<Animator>();
+    auto* lock = o->AddComponent<RailcarLock>();
+    lock->setRailcar(car);
+    car->setRailcarLock(lock);
+    return lock;
 }
 
 }  // namespace hand
