@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,23 @@ protected:
             }
         }
         return outcome;
+    }
+
+    // Up to `steps` moves from the level's start by the rules, each drawn from those offered; it
+    // ends early at a win, a loss or a yard with no move left.
+    static std::vector<Move> RandomWalk(const SolverRules& rules, std::mt19937& random, int steps) {
+        std::vector<uint8_t> state(static_cast<std::size_t>(rules.stateBytes())), next(state.size());
+        rules.Initial(state.data());
+        std::vector<Move> walk;
+        for (int step = 0; step < steps; ++step) {
+            Move options[SolverRules::kMaxMoves];
+            const int count = rules.Moves(state.data(), options);
+            if (count == 0) break;
+            walk.push_back(options[std::uniform_int_distribution<int>(0, count - 1)(random)]);
+            if (rules.Apply(state.data(), walk.back(), next.data()) != Outcome::Moved) break;
+            state.swap(next);
+        }
+        return walk;
     }
 
     // The same from the level's start, which must match too.
