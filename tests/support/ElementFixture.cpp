@@ -1,11 +1,11 @@
 #include "support/ElementFixture.h"
 
 #include "game/Game.h"
+#include "hud/ScreenPoint.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/Camera.h"
 #include "platform/scene/AsyncOperation.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Vibrator.h"
@@ -69,10 +69,9 @@ void ElementTest::Booster(const std::string& name) {
 void ElementTest::TapBranch(const RailBranch* branch) {
     ASSERT_NE(branch, nullptr);
     const BoxCollider* box = branch->GetComponent<BoxCollider>();
-    Camera* camera = Camera::main();
-    ASSERT_TRUE(box && camera);
-    const Vec3 screen = camera->WorldToScreenPoint(box->bounds().center());
-    engine->input().QueueTap(Vec2(screen.x, screen.y));
+    Vec2 point;
+    ASSERT_TRUE(box && ScreenPoint::OfCollider(*box, point));
+    engine->input().QueueTap(point);
     Step();
 }
 
