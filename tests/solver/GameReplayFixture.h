@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,29 +13,17 @@
 #include "game/Game.h"
 #include "platform/core/Find.h"
 #include "railcar/Railcar.h"
-#include "runner/ScriptRunner.h"
 #include "solver/Solver.h"
-#include "support/EngineFixture.h"
+#include "support/RunnerFixture.h"
 #include "track/RailBranch.h"
-#include "yard/GameSetup.h"
 #include "yard/LevelInfo.h"
 
 namespace ym::test {
 
-class GameReplayTest : public EngineTest {
+class GameReplayTest : public RunnerTest {
 protected:
     using Move = SolverRules::Move;
     using Outcome = SolverRules::Outcome;
-
-    void SetUp() override {
-        EngineTest::SetUp();
-        GameSetup::Install(*engine);
-        runner = std::make_unique<ScriptRunner>(*engine, ScriptRunner::Options{});
-    }
-    void TearDown() override {
-        runner.reset();
-        EngineTest::TearDown();
-    }
 
     Game::State GameState() const {
         const Game* game = FindFirst<Game>();
@@ -147,8 +134,6 @@ protected:
         ExpectSameYard(rules, state.data(), name + " at the start");
         return Replay(rules, moves, state, name);
     }
-
-    std::unique_ptr<ScriptRunner> runner;
 };
 
 }  // namespace ym::test

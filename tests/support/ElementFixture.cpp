@@ -16,22 +16,10 @@
 #include "runner/ScriptRunner.h"
 #include "track/Rail.h"
 #include "track/RailBranch.h"
-#include "yard/GameSetup.h"
 #include "yard/LevelCatalog.h"
 #include "yard/LevelInfo.h"
 
 namespace ym::test {
-
-void ElementTest::SetUp() {
-    EngineTest::SetUp();
-    GameSetup::Install(*engine);
-    runner = std::make_unique<ScriptRunner>(*engine, ScriptRunner::Options{kFrame});
-}
-
-void ElementTest::TearDown() {
-    runner.reset();
-    EngineTest::TearDown();
-}
 
 void ElementTest::LoadYard(const std::string& json) {
     LevelCatalog::RegisterText(engine->scenes(), kScene, json, "yard.json");

@@ -10,21 +10,9 @@
 #include "platform/storage/MemoryKeyValueStore.h"
 #include "platform/ui/RectTransform.h"
 #include "profile/User.h"
-#include "yard/GameSetup.h"
 #include "yard/LevelCatalog.h"
 
 namespace ym::test {
-
-void GameTest::SetUp() {
-    EngineTest::SetUp();
-    GameSetup::Install(*engine);
-    runner = std::make_unique<ScriptRunner>(*engine, ScriptRunner::Options{kFrame});
-}
-
-void GameTest::TearDown() {
-    runner.reset();
-    EngineTest::TearDown();
-}
 
 MemoryKeyValueStore& GameTest::store() const {
     return dynamic_cast<MemoryKeyValueStore&>(engine->store());
