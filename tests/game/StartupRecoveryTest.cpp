@@ -13,6 +13,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/storage/FileKeyValueStore.h"
 #include "platform/storage/MemoryKeyValueStore.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
@@ -32,8 +33,7 @@ fs::path TempPath(const std::string& stem) {
 }
 
 nlohmann::json ReadJson(const fs::path& file) {
-    std::ifstream in(file);
-    return nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+    return nlohmann::json::parse(TextFile::Read(file).text, nullptr, /*allow_exceptions=*/false);
 }
 
 class StartupRecoveryTest : public test::GameTest {};

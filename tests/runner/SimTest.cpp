@@ -7,9 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/text/TextFile.h"
 
 namespace ym {
 namespace {
@@ -29,10 +30,7 @@ std::string Quote(const std::string& text) {
 }
 
 std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return TextFile::Read(file).text;
 }
 
 fs::path Temp(const std::string& name) {

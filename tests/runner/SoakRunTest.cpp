@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 
+#include "platform/text/TextFile.h"
 #include "runner/SoakCase.h"
 #include "runner/SoakRun.h"
 
@@ -129,11 +128,10 @@ TEST(SoakRunTest, EveryKeptCasePlaysThrough) {
         if (entry.path().extension() != ".json") continue;
         ++found;
         SCOPED_TRACE(entry.path().string());
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
+        const TextFile text = TextFile::Read(entry.path());
+        ASSERT_TRUE(text.ok()) << text.Reason();
         std::string error;
-        const auto kept = SoakCase::Parse(text.str(), entry.path().string(), error);
+        const auto kept = SoakCase::Parse(text.text, entry.path().string(), error);
         ASSERT_TRUE(kept) << error;
         const SoakRun::Outcome outcome = SoakRun::Replay(*kept, true);
         EXPECT_EQ(outcome.kind, Kind::Passed) << SoakRun::KindName(outcome.kind) << ": " << outcome.detail;
