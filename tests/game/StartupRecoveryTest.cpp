@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,6 +20,7 @@
 #include "screens/ScreenManager.h"
 #include "screens/UnscaledAnimation.h"
 #include "support/GameFixture.h"
+#include "support/TempFiles.h"
 #include "yard/LevelCatalog.h"
 
 namespace ym {
@@ -29,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path TempPath(const std::string& stem) {
-    return fs::path(testing::TempDir()) / (stem + "-" + std::to_string(getpid()) + ".json");
+    return test::TempPath(stem + ".json");
 }
 
 nlohmann::json ReadJson(const fs::path& file) {

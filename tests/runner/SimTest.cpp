@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "platform/text/TextFile.h"
+#include "support/TempFiles.h"
 
 namespace ym {
 namespace {
@@ -34,7 +34,7 @@ std::string Read(const fs::path& file) {
 }
 
 fs::path Temp(const std::string& name) {
-    return fs::path(testing::TempDir()) / ("sim-" + std::to_string(getpid()) + "-" + name);
+    return test::TempPath("sim-" + name);
 }
 
 fs::path WriteTemp(const std::string& name, const std::string& text) {
