@@ -7,6 +7,7 @@
 
 #include "platform/Engine.h"
 #include "platform/services/Log.h"
+#include "platform/text/Escaped.h"
 
 namespace ym::fuzz {
 
@@ -34,17 +35,8 @@ public:
 
 private:
     [[noreturn]] static void Fail(const char* what, const char* how, std::string_view text) {
-        std::fprintf(stderr, "fuzz check failed: %s %s: \"", what, how);
         // Escaped, so that the report shows where the line breaks are.
-        for (const char c : text) {
-            if (c == '\n')
-                std::fputs("\\n", stderr);
-            else if (c == '\r')
-                std::fputs("\\r", stderr);
-            else
-                std::fputc(c, stderr);
-        }
-        std::fputs("\"\n", stderr);
+        std::fprintf(stderr, "fuzz check failed: %s %s: \"%s\"\n", what, how, Escaped(text).c_str());
         std::abort();
     }
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "elements/Money.h"
+#include "hud/ScreenPoint.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
@@ -28,10 +29,9 @@ Vec2 Seen(const Camera& camera, const Vec3& world) {
 
 // The centre of a widget, in its canvas's reference units from the bottom left.
 Vec2 CentreOf(const RectTransform& widget, const Canvas* canvas) {
-    if (!canvas) return Vec2(0.0f);
-    Vec3 centre(0.0f);
-    for (const Vec3& corner : widget.worldCorners()) centre += corner * 0.25f;
-    return Vec2(canvas->WorldToScreenPoint(centre)) * ToReference();
+    Vec2 point(0.0f);
+    ScreenPoint::OfWidget(widget, canvas, point);
+    return point * ToReference();
 }
 
 }  // namespace

@@ -67,6 +67,16 @@ public:
         return true;
     }
 
+    // An entry of a list: an object with none but the `allowed` keys and every one of `required`.
+    bool Entry(const Json& entry, const std::string& field, std::initializer_list<const char*> allowed,
+               std::initializer_list<const char*> required) {
+        if (!entry.is_object()) return Fail(field, "expected an object");
+        if (!OnlyKeys(entry, field, allowed)) return false;
+        for (const char* key : required)
+            if (!entry.contains(key)) return Fail(Join(field, key), "missing");
+        return true;
+    }
+
     static std::string Join(const std::string& field, const std::string& key) {
         return field.empty() ? key : field + "." + key;
     }
@@ -78,6 +88,21 @@ private:
     std::string m_Source;
     std::string m_Error;
 };
+
+// Hands each entry of the list `name` in `json`, when there is one, to `parse` with its field path,
+// once Reader::Entry has checked its keys; false at the first error.
+template <class Parse>
+bool ForEachEntry(Reader& r, const Json& json, const char* name, std::initializer_list<const char*> allowed,
+                  std::initializer_list<const char*> required, Parse parse) {
+    if (!json.contains(name)) return true;
+    const Json& list = json[name];
+    if (!list.is_array()) return r.Fail(name, "expected a list");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string field = Reader::Index(name, i);
+        if (!r.Entry(list[i], field, allowed, required) || !parse(list[i], field)) return false;
+    }
+    return true;
+}
 
 bool ValidId(const std::string& id) {
     if (id.empty() || id.size() > 8) return false;
@@ -110,8 +135,7 @@ bool ParseRailcar(Reader& r, const Json& json, const std::string& field, Railcar
 }
 
 bool ParseSiding(Reader& r, const Json& json, const std::string& field, SidingData& out) {
-    if (!json.is_object()) return r.Fail(field, "expected an object");
-    if (!r.OnlyKeys(json, field, {"id", "rails", "locomotive", "railcars"})) return false;
+    if (!r.Entry(json, field, {"id", "rails", "locomotive", "railcars"}, {})) return false;
     if (!json.contains("id")) return r.Fail(Reader::Join(field, "id"), "missing");
     if (!r.String(json["id"], Reader::Join(field, "id"), out.id)) return false;
     if (!ValidId(out.id)) return r.Fail(Reader::Join(field, "id"), "must be 1 to 8 letters or digits");
@@ -137,24 +161,20 @@ bool ParseSiding(Reader& r, const Json& json, const std::string& field, SidingDa
     return true;
 }
 
-bool ParseTutorial(Reader& r, const Json& json, const LevelData& level, std::vector<TutorialStepData>& out) {
-    if (!json.is_array()) return r.Fail("tutorial", "expected a list");
-    for (std::size_t i = 0; i < json.size(); ++i) {
-        const std::string field = Reader::Index("tutorial", i);
-        const Json& step = json[i];
-        if (!step.is_object()) return r.Fail(field, "expected an object");
-        if (!r.OnlyKeys(step, field, {"from", "to"})) return false;
-        TutorialStepData data;
-        for (auto [key, target] : {std::pair{"from", &data.from}, std::pair{"to", &data.to}}) {
-            const std::string f = Reader::Join(field, key);
-            if (!step.contains(key)) return r.Fail(f, "missing");
-            if (!r.String(step[key], f, *target)) return false;
-            if (level.FindSiding(*target) < 0) return r.Fail(f, "no siding \"" + Escaped(*target) + "\"");
-        }
-        if (data.from == data.to) return r.Fail(field, "from and to are the same siding");
-        out.push_back(data);
-    }
-    return true;
+bool ParseTutorial(Reader& r, const Json& json, LevelData& level) {
+    return ForEachEntry(
+        r, json, "tutorial", {"from", "to"}, {}, [&](const Json& step, const std::string& field) {
+            TutorialStepData data;
+            for (auto [key, target] : {std::pair{"from", &data.from}, std::pair{"to", &data.to}}) {
+                const std::string f = Reader::Join(field, key);
+                if (!step.contains(key)) return r.Fail(f, "missing");
+                if (!r.String(step[key], f, *target)) return false;
+                if (level.FindSiding(*target) < 0) return r.Fail(f, "no siding \"" + Escaped(*target) + "\"");
+            }
+            if (data.from == data.to) return r.Fail(field, "from and to are the same siding");
+            level.tutorial.push_back(data);
+            return true;
+        });
 }
 
 // A place on the track, found as the level builder will find it.
@@ -168,17 +188,10 @@ bool Spot(Reader& r, const Json& json, const std::string& field, const TrackLayo
 
 bool ParseElements(Reader& r, const Json& json, LevelData& level) {
     const TrackLayout layout = TrackLayout::Build(level);
-    if (json.contains("passengers")) {
-        const Json& list = json["passengers"];
-        if (!list.is_array()) return r.Fail("passengers", "expected a list");
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const std::string f = Reader::Index("passengers", i);
-            const Json& p = list[i];
-            if (!p.is_object()) return r.Fail(f, "expected an object");
-            if (!r.OnlyKeys(p, f, {"color", "siding", "rail", "count"})) return false;
+    const bool passengers = ForEachEntry(
+        r, json, "passengers", {"color", "siding", "rail", "count"}, {"color", "siding", "rail"},
+        [&](const Json& p, const std::string& f) {
             PassengerData data;
-            for (const char* key : {"color", "siding", "rail"})
-                if (!p.contains(key)) return r.Fail(Reader::Join(f, key), "missing");
             if (!r.Color(p["color"], Reader::Join(f, "color"), data.color)) return false;
             if (!r.String(p["siding"], Reader::Join(f, "siding"), data.siding)) return false;
             const int siding = level.FindSiding(data.siding);
@@ -190,19 +203,12 @@ bool ParseElements(Reader& r, const Json& json, LevelData& level) {
             if (p.contains("count") && !r.Int(p["count"], Reader::Join(f, "count"), 1, 4, data.count))
                 return false;
             level.passengers.push_back(data);
-        }
-    }
-    if (json.contains("barriers")) {
-        const Json& list = json["barriers"];
-        if (!list.is_array()) return r.Fail("barriers", "expected a list");
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const std::string f = Reader::Index("barriers", i);
-            const Json& b = list[i];
-            if (!b.is_object()) return r.Fail(f, "expected an object");
-            if (!r.OnlyKeys(b, f, {"color", "at"})) return false;
+            return true;
+        });
+    if (!passengers) return false;
+    const bool barriers = ForEachEntry(
+        r, json, "barriers", {"color", "at"}, {"color", "at"}, [&](const Json& b, const std::string& f) {
             BarrierData data;
-            for (const char* key : {"color", "at"})
-                if (!b.contains(key)) return r.Fail(Reader::Join(f, key), "missing");
             if (!r.Color(b["color"], Reader::Join(f, "color"), data.color)) return false;
             if (!Spot(r, b["at"], Reader::Join(f, "at"), layout, data.at)) return false;
             for (const BarrierData& other : level.barriers) {
@@ -213,49 +219,38 @@ bool ParseElements(Reader& r, const Json& json, LevelData& level) {
                     return r.Fail(Reader::Join(f, "at"), "a second barrier at this place");
             }
             level.barriers.push_back(data);
-        }
-    }
+            return true;
+        });
+    if (!barriers) return false;
     auto hasBarrier = [&](ElementColor c) {
         for (const BarrierData& b : level.barriers)
             if (b.color == c) return true;
         return false;
     };
-    if (json.contains("buttons")) {
-        const Json& list = json["buttons"];
-        if (!list.is_array()) return r.Fail("buttons", "expected a list");
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const std::string f = Reader::Index("buttons", i);
-            const Json& b = list[i];
-            if (!b.is_object()) return r.Fail(f, "expected an object");
-            if (!r.OnlyKeys(b, f, {"color", "at"})) return false;
+    const bool buttons = ForEachEntry(
+        r, json, "buttons", {"color", "at"}, {"color", "at"}, [&](const Json& b, const std::string& f) {
             ButtonData data;
-            for (const char* key : {"color", "at"})
-                if (!b.contains(key)) return r.Fail(Reader::Join(f, key), "missing");
             if (!r.Color(b["color"], Reader::Join(f, "color"), data.color)) return false;
             if (!hasBarrier(data.color)) return r.Fail(Reader::Join(f, "color"), "no barrier of this colour");
             if (!Spot(r, b["at"], Reader::Join(f, "at"), layout, data.at)) return false;
             level.buttons.push_back(data);
-        }
-    }
-    if (json.contains("switches")) {
-        const Json& list = json["switches"];
-        if (!list.is_array()) return r.Fail("switches", "expected a list");
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const std::string f = Reader::Index("switches", i);
-            const Json& s = list[i];
-            if (!s.is_object()) return r.Fail(f, "expected an object");
-            if (!r.OnlyKeys(s, f, {"barrier", "at", "on"})) return false;
-            SwitchData data;
-            for (const char* key : {"barrier", "at"})
-                if (!s.contains(key)) return r.Fail(Reader::Join(f, key), "missing");
-            if (!r.Color(s["barrier"], Reader::Join(f, "barrier"), data.barrier)) return false;
-            if (!hasBarrier(data.barrier))
-                return r.Fail(Reader::Join(f, "barrier"), "no barrier of this colour");
-            if (!Spot(r, s["at"], Reader::Join(f, "at"), layout, data.at)) return false;
-            if (s.contains("on") && !r.Bool(s["on"], Reader::Join(f, "on"), data.on)) return false;
-            level.switches.push_back(data);
-        }
-    }
+            return true;
+        });
+    if (!buttons) return false;
+    const bool switches =
+        ForEachEntry(r, json, "switches", {"barrier", "at", "on"}, {"barrier", "at"},
+                     [&](const Json& w, const std::string& f) {
+                         SwitchData data;
+                         if (!r.Color(w["barrier"], Reader::Join(f, "barrier"), data.barrier)) return false;
+                         if (!hasBarrier(data.barrier))
+                             return r.Fail(Reader::Join(f, "barrier"), "no barrier of this colour");
+                         if (!Spot(r, w["at"], Reader::Join(f, "at"), layout, data.at)) return false;
+                         if (w.contains("on") && !r.Bool(w["on"], Reader::Join(f, "on"), data.on))
+                             return false;
+                         level.switches.push_back(data);
+                         return true;
+                     });
+    if (!switches) return false;
     // Every key needs a lock of its colour to fly to.
     for (std::size_t i = 0; i < level.sidings.size(); ++i) {
         const auto& cars = level.sidings[i].railcars;
@@ -332,8 +327,7 @@ std::optional<LevelData> LevelParser::ParseText(const std::string& text, const s
         }
         level.sidings.push_back(std::move(siding));
     }
-    if (json.contains("tutorial") && !ParseTutorial(r, json["tutorial"], level, level.tutorial))
-        return fail();
+    if (!ParseTutorial(r, json, level)) return fail();
     if (!ParseElements(r, json, level)) return fail();
     return level;
 }

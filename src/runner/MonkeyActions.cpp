@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Find.h"
+#include "runner/ScriptTargets.h"
 #include "track/SupportRails.h"
 #include "yard/LevelInfo.h"
 
@@ -35,8 +36,6 @@ constexpr std::array<Choice, 11> kChoices = {{
     {Kind::Hint, 2},
 }};
 
-constexpr std::array<const char*, 4> kBoosters = {"undo", "rail", "swap", "unlock"};
-
 Kind DrawKind(const MonkeyActions::Draw& draw) {
     int total = 0;
     for (const Choice& c : kChoices) total += c.weight;
@@ -51,7 +50,7 @@ Kind DrawKind(const MonkeyActions::Draw& draw) {
 // A level siding's id, or (one time in four, when pieces are laid) "pieceN".
 std::string DrawSiding(const MonkeyActions::Draw& draw) {
     const int pieces = static_cast<int>(FindAll<SupportRails>().size());
-    if (pieces > 0 && draw(4) == 0) return "piece" + std::to_string(1 + draw(pieces));
+    if (pieces > 0 && draw(4) == 0) return ScriptTargets::PieceId(1 + draw(pieces));
     const LevelInfo* info = FindFirst<LevelInfo>();
     if (!info || info->sidings.empty()) return "A";
     return info->sidings[static_cast<std::size_t>(draw(static_cast<int>(info->sidings.size())))].first;
@@ -68,7 +67,8 @@ ScriptAction MonkeyActions::Next(const Draw& draw) {
             action.target = DrawSiding(draw);
             break;
         case Kind::Booster:
-            action.target = kBoosters[static_cast<std::size_t>(draw(static_cast<int>(kBoosters.size())))];
+            action.target = ScriptAction::kBoosters[static_cast<std::size_t>(
+                draw(static_cast<int>(ScriptAction::kBoosters.size())))];
             break;
         case Kind::Wait:
             // From a frame's worth to three seconds, in milliseconds: a wait can end mid-move.

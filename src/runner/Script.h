@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@ struct ScriptAction {
         Booster,        // {"booster": "undo" | "rail" | "swap" | "unlock"}: a tap on that booster button
         Hint,           // {"hint": true}: once the yard is at rest and judged, its hint shows at once
     };
+    // What a booster action may name.
+    static constexpr std::array<const char*, 4> kBoosters = {"undo", "rail", "swap", "unlock"};
+
     Kind kind = Kind::Wait;
     std::string target;
     double seconds = 0.0;

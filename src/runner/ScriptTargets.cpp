@@ -1,6 +1,7 @@
 #include "runner/ScriptTargets.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "advice/StuckWatch.h"
@@ -12,13 +13,12 @@
 #include "hud/Gift.h"
 #include "hud/GiftButton.h"
 #include "hud/RetryButton.h"
+#include "hud/ScreenPoint.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/Camera.h"
 #include "platform/text/Escaped.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "railcar/Locomotive.h"
 #include "track/RailBranch.h"
@@ -29,21 +29,18 @@ namespace ym {
 
 namespace {
 
+constexpr const char* kPiece = "piece";
+
 bool WidgetPoint(Component* widget, const std::string& what, Vec2& point, std::string& error) {
     if (!widget || !widget->sceneObject().activeInHierarchy()) {
         error = "no " + what + " to tap";
         return false;
     }
-    const Canvas* canvas = widget->sceneObject().GetComponentInParent<Canvas>();
     const RectTransform* rect = widget->GetComponent<RectTransform>();
-    if (!canvas || !rect) {
+    if (!rect || !ScreenPoint::OfWidget(*rect, point)) {
         error = what + " is not on a canvas";
         return false;
     }
-    Vec3 centre(0.0f);
-    for (const Vec3& corner : rect->worldCorners()) centre += corner * 0.25f;
-    const Vec3 screen = canvas->WorldToScreenPoint(centre);
-    point = {screen.x, screen.y};
     return true;
 }
 
@@ -64,13 +61,10 @@ bool YardPoint(const std::string& siding, bool locomotive, Vec2& point, std::str
     } else {
         box = branch->GetComponent<BoxCollider>();
     }
-    Camera* camera = Camera::main();
-    if (!box || !camera) {
+    if (!box || !ScreenPoint::OfCollider(*box, point)) {
         error = "nothing to tap on for \"" + Escaped(siding) + "\"";
         return false;
     }
-    const Vec3 screen = camera->WorldToScreenPoint(box->bounds().center());
-    point = {screen.x, screen.y};
     return true;
 }
 
@@ -78,15 +72,35 @@ bool YardPoint(const std::string& siding, bool locomotive, Vec2& point, std::str
 
 RailBranch* ScriptTargets::FindBranch(const std::string& id) {
     // The extra-rail booster's pieces are "piece1", "piece2" ... in the order they were placed.
-    if (id.rfind("piece", 0) == 0) {
+    if (id.rfind(kPiece, 0) == 0) {
         const std::vector<SupportRails*> pieces = FindAll<SupportRails>();
-        const int n = std::atoi(id.c_str() + 5);
+        const int n = std::atoi(id.c_str() + std::strlen(kPiece));
         return n >= 1 && n <= static_cast<int>(pieces.size())
                    ? pieces[static_cast<std::size_t>(n - 1)]->railBranch()
                    : nullptr;
     }
     LevelInfo* info = FindFirst<LevelInfo>();
     return info ? info->FindSiding(id) : nullptr;
+}
+
+std::string ScriptTargets::PieceId(int n) {
+    return kPiece + std::to_string(n);
+}
+
+std::vector<ScriptTargets::Siding> ScriptTargets::Sidings() {
+    std::vector<Siding> sidings;
+    if (const LevelInfo* info = FindFirst<LevelInfo>())
+        for (const auto& [id, branch] : info->sidings) sidings.emplace_back(id, branch.get());
+    int laid = 0;
+    for (SupportRails* piece : FindAll<SupportRails>())
+        sidings.emplace_back(PieceId(++laid), piece->railBranch());
+    return sidings;
+}
+
+std::string ScriptTargets::IdOf(const std::vector<Siding>& sidings, const RailBranch* branch) {
+    for (const auto& [id, b] : sidings)
+        if (b == branch) return id;
+    return {};
 }
 
 bool ScriptTargets::TapPoint(const ScriptAction& action, Vec2& point, std::string& error) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/math/Math.h"
 #include "runner/Script.h"
@@ -14,8 +16,18 @@ class RailBranch;
 // script player.
 class ScriptTargets {
 public:
+    // A siding a script can tap, and the id it taps it by.
+    using Siding = std::pair<std::string, RailBranch*>;
+
     // A level siding by id, or a booster piece's siding by "piece1", "piece2" ...; nullptr if none.
     static RailBranch* FindBranch(const std::string& id);
+    // The id of the n-th booster piece laid, from 1: "piece1", "piece2" ...
+    static std::string PieceId(int n);
+    // Every siding a script can tap: the level's, by their ids in level order, then the booster
+    // pieces laid so far, in the order they were laid.
+    static std::vector<Siding> Sidings();
+    // The id of the first of `sidings` that is `branch`; "" when none is.
+    static std::string IdOf(const std::vector<Siding>& sidings, const RailBranch* branch);
     // The screen point of a tapping action's target (a siding, a locomotive, a HUD or screen button);
     // false with a reason when there is none to tap.
     static bool TapPoint(const ScriptAction& action, Vec2& point, std::string& error);

@@ -23,11 +23,10 @@
 #include "railcar/Locomotive.h"
 #include "railcar/Railcar.h"
 #include "runner/ScreenRect.h"
+#include "runner/ScriptTargets.h"
 #include "screens/ScreenManager.h"
 #include "track/Rail.h"
 #include "track/RailBranch.h"
-#include "track/SupportRails.h"
-#include "yard/LevelInfo.h"
 
 namespace ym {
 
@@ -93,13 +92,6 @@ std::string Color(ElementColor c) {
     return std::string(ElementColorName(c));
 }
 
-std::string IdOf(const std::vector<std::pair<std::string, const RailBranch*>>& listed,
-                 const RailBranch* branch) {
-    for (const auto& [id, b] : listed)
-        if (b == branch) return id;
-    return {};
-}
-
 // Tenths of a point: enough to compare sizes, and stable from run to run.
 double Rounded(float points) {
     return std::round(static_cast<double>(points) * 10.0) / 10.0;
@@ -131,8 +123,7 @@ nlohmann::ordered_json RailcarJson(const Railcar& railcar) {
 
 // What the stuck watch says: "noMoves", "deadEnd" or null, and the hint its hand shows, a move
 // between two sidings or a button to tap, or null.
-void AddAdvice(nlohmann::ordered_json& report,
-               const std::vector<std::pair<std::string, const RailBranch*>>& listed) {
+void AddAdvice(nlohmann::ordered_json& report, const std::vector<ScriptTargets::Siding>& listed) {
     const StuckWatch* watch = FindFirst<StuckWatch>();
     const StuckWatch::Stuck stuck = watch ? watch->stuck() : StuckWatch::Stuck::None;
     report["stuck"] = stuck == StuckWatch::Stuck::NoMoves   ? nlohmann::ordered_json("noMoves")
@@ -142,8 +133,8 @@ void AddAdvice(nlohmann::ordered_json& report,
     nlohmann::ordered_json j = nullptr;
     switch (hint.kind) {
         case StuckWatch::Hint::Kind::Move:
-            j["from"] = IdOf(listed, watch->m_Sidings[hint.move.from].get());
-            j["to"] = IdOf(listed, watch->m_Sidings[hint.move.to].get());
+            j["from"] = ScriptTargets::IdOf(listed, watch->m_Sidings[hint.move.from].get());
+            j["to"] = ScriptTargets::IdOf(listed, watch->m_Sidings[hint.move.to].get());
             break;
         case StuckWatch::Hint::Kind::Undo:
             j["button"] = "undo";
@@ -164,14 +155,8 @@ nlohmann::ordered_json SimReport::Build(Engine& engine) {
     report["frame"] = engine.time().frameCount;
     report["time"] = engine.time().time;
 
-    const LevelInfo* info = FindFirst<LevelInfo>();
     nlohmann::ordered_json branches = nlohmann::ordered_json::array();
-    std::vector<std::pair<std::string, const RailBranch*>> listed;
-    if (info)
-        for (const auto& [id, ref] : info->sidings) listed.emplace_back(id, ref.get());
-    int piece = 0;
-    for (const SupportRails* p : FindAll<SupportRails>())
-        listed.emplace_back("piece" + std::to_string(++piece), p->railBranch());
+    const std::vector<ScriptTargets::Siding> listed = ScriptTargets::Sidings();
     {
         for (const auto& [id, branch] : listed) {
             if (!branch) continue;
@@ -199,7 +184,8 @@ nlohmann::ordered_json SimReport::Build(Engine& engine) {
         if (!railcar || !railcar->railBranch()) continue;
         const auto& cars = railcar->railBranch()->railcars();
         for (std::size_t i = 0; i < cars.size(); ++i)
-            if (cars[i].get() == railcar.get()) selection.push_back({IdOf(listed, railcar->railBranch()), i});
+            if (cars[i].get() == railcar.get())
+                selection.push_back({ScriptTargets::IdOf(listed, railcar->railBranch()), i});
     }
     report["selection"] = selection;
     report["history"] = RailBranch::railCarHistory().size();
@@ -261,8 +247,8 @@ nlohmann::ordered_json SimReport::Build(Engine& engine) {
         tutorial["step"] = t->currentBranch();
         tutorial["state"] = t->state() == Tutorial::State::From ? "From" : "To";
         const RailBranch* must = t->GetMustTapBranch();
-        tutorial["branch"] =
-            must ? nlohmann::ordered_json(IdOf(listed, must)) : nlohmann::ordered_json(nullptr);
+        tutorial["branch"] = must ? nlohmann::ordered_json(ScriptTargets::IdOf(listed, must))
+                                  : nlohmann::ordered_json(nullptr);
     } else {
         tutorial = nullptr;
     }

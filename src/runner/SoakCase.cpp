@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/text/Escaped.h"
+
 namespace ym {
 
 std::string SoakCase::ToText() const {
@@ -24,7 +26,7 @@ std::optional<SoakCase> SoakCase::Parse(const std::string& text, const std::stri
     }
     for (const auto& [key, value] : json.items()) {
         if (key != "found" && key != "level" && key != "seed" && key != "profile" && key != "script") {
-            error = source + ": unknown key " + nlohmann::json(key).dump();
+            error = source + ": unknown key \"" + Escaped(key) + "\"";
             return std::nullopt;
         }
     }

@@ -4,10 +4,9 @@
 
 #include "platform/core/Find.h"
 #include "profile/User.h"
+#include "runner/ScriptTargets.h"
 #include "track/Rail.h"
 #include "track/RailBranch.h"
-#include "track/SupportRails.h"
-#include "yard/LevelInfo.h"
 
 namespace ym {
 
@@ -15,14 +14,8 @@ namespace {
 
 // The id a script taps the branch by.
 std::string BranchName(const RailBranch* branch) {
-    if (const LevelInfo* info = FindFirst<LevelInfo>()) {
-        const std::string id = info->IdOf(branch);
-        if (!id.empty()) return id;
-    }
-    const auto pieces = FindAll<SupportRails>();
-    for (std::size_t i = 0; i < pieces.size(); ++i)
-        if (pieces[i]->railBranch() == branch) return "piece" + std::to_string(i + 1);
-    return "an unnamed siding";
+    const std::string id = ScriptTargets::IdOf(ScriptTargets::Sidings(), branch);
+    return id.empty() ? "an unnamed siding" : id;
 }
 
 }  // namespace

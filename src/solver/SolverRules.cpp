@@ -177,32 +177,26 @@ std::optional<SolverRules> SolverRules::Build(const LevelData& level, std::strin
     rules.m_StateBytes = std::max(8, (bytes + 7) / 8 * 8);
     rules.BuildTables();
 
-    // The starting state.
-    rules.m_Initial.assign(static_cast<std::size_t>(rules.m_StateBytes), 0);
-    int special = 0;
+    // The starting state: the level's yard spelled out, encoded as any other yard is.
+    SolverState start;
     for (std::size_t i = 0; i < level.sidings.size(); ++i) {
-        const SidingData& s = level.sidings[i];
-        for (std::size_t k = 0; k < s.railcars.size(); ++k) {
-            const RailcarData& car = s.railcars[k];
-            uint8_t code;
-            if (car.lock || car.key || car.bomb) {
-                code = rules.SpecialCode(special, car.hidden, car.lock.has_value());
-                if (car.bomb)
-                    rules.m_Initial[static_cast<std::size_t>(
-                        rules.m_BombsOffset + rules.m_Specials[static_cast<std::size_t>(special)].bomb)] =
-                        static_cast<uint8_t>(*car.bomb);
-                ++special;
-            } else {
-                code = rules.PlainCode(car.color, car.hidden);
-            }
-            rules.m_Initial[static_cast<std::size_t>(rules.m_Sidings[i].offset) + k] = code;
+        std::vector<SolverState::Car>& cars = start.sidings.emplace_back();
+        const std::vector<RailcarData>& placed = level.sidings[i].railcars;
+        for (std::size_t k = 0; k < placed.size(); ++k) {
+            SolverState::Car& car = cars.emplace_back();
+            car.color = placed[k].color;
+            car.hidden = placed[k].hidden;
+            car.lock = placed[k].lock;
+            car.key = placed[k].key;
+            car.bomb = placed[k].bomb;
+            car.special = rules.SpecialAt(static_cast<int>(i), static_cast<int>(k));
         }
     }
-    uint64_t initialFlags = 0;
-    for (int i = 0; i < rules.m_Switches; ++i)
-        if (level.switches[static_cast<std::size_t>(i)].on)
-            initialFlags |= uint64_t{1} << switches[static_cast<std::size_t>(i)].bit;
-    rules.WriteFlags(rules.m_Initial.data(), initialFlags);
+    start.barriersOpen.assign(level.barriers.size(), false);
+    start.buttonsPressed.assign(level.buttons.size(), false);
+    for (const SwitchData& s : level.switches) start.switchesOn.push_back(s.on);
+    rules.m_Initial.assign(static_cast<std::size_t>(rules.m_StateBytes), 0);
+    if (!rules.Encode(start, rules.m_Initial.data(), error)) return std::nullopt;
     return rules;
 }
 

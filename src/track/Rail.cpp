@@ -49,17 +49,7 @@ bool Rail::HasJoint(const RailJoint* joint) const {
 }
 
 std::vector<RailJoint*> Rail::GetJoints(const std::vector<RailJoint*>* exceptJoints) const {
-    std::vector<RailJoint*> result;
-    result.reserve(m_RailJoints.size());
-    for (const Ref<RailJoint>& j : m_RailJoints)
-        if (RailJoint* live = j.get()) result.push_back(live);
-    if (exceptJoints) {
-        for (RailJoint* except : *exceptJoints) {
-            auto it = std::find(result.begin(), result.end(), except);
-            if (it != result.end()) result.erase(it);
-        }
-    }
-    return result;
+    return RailJoint::LiveExcept(m_RailJoints, exceptJoints);
 }
 
 std::vector<SceneObject*> Rail::GetFirstChildTransforms(const SceneObject& t, bool reverse) {

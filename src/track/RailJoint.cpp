@@ -32,13 +32,18 @@ void RailJoint::RemoveCommunicate(RailJoint* joint) {
 }
 
 std::vector<RailJoint*> RailJoint::GetCommunicate(const std::vector<RailJoint*>* exceptJoint) const {
+    return LiveExcept(m_Communicate, exceptJoint);
+}
+
+std::vector<RailJoint*> RailJoint::LiveExcept(const std::vector<Ref<RailJoint>>& joints,
+                                              const std::vector<RailJoint*>* except) {
     std::vector<RailJoint*> result;
-    result.reserve(m_Communicate.size());
-    for (const Ref<RailJoint>& j : m_Communicate)
+    result.reserve(joints.size());
+    for (const Ref<RailJoint>& j : joints)
         if (RailJoint* live = j.get()) result.push_back(live);
-    if (exceptJoint) {
-        for (RailJoint* except : *exceptJoint) {
-            auto it = std::find(result.begin(), result.end(), except);
+    if (except) {
+        for (RailJoint* left : *except) {
+            auto it = std::find(result.begin(), result.end(), left);
             if (it != result.end()) result.erase(it);
         }
     }

@@ -32,6 +32,10 @@ public:
     // Joints that have been destroyed since the last rebuild are left out.
     std::vector<RailJoint*> GetCommunicate(const std::vector<RailJoint*>* exceptJoint = nullptr) const;
     bool Communicates(const RailJoint* joint) const;
+    // A new list: the joints of `joints` still alive, in order, minus each joint of `except` (removed
+    // once). What GetCommunicate and Rail::GetJoints give.
+    static std::vector<RailJoint*> LiveExcept(const std::vector<Ref<RailJoint>>& joints,
+                                              const std::vector<RailJoint*>* except);
     std::size_t communicateCount() const { return m_Communicate.size(); }
     RailJoint* GetCommunicateAt(std::size_t i) const { return m_Communicate[i].get(); }
 

@@ -1,15 +1,7 @@
 #include "yard/BoosterPieces.h"
 
-#include "art/YardArt.h"
-#include "art/YardClips.h"
-#include "art/YardSounds.h"
 #include "levelfile/TrackLayout.h"
-#include "platform/animation/Animation.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
 #include "track/Rail.h"
 #include "track/RailBranch.h"
 #include "track/SupportRails.h"
@@ -79,18 +71,9 @@ SceneObject* BuildPiece(int d, SceneObject* parent) {
     SceneObject* area = SceneObject::Create("Area", branchObject);
     area->setLocalEulerAngles({0.0f, 90.0f, 0.0f});
     area->setLocalScale({1.0f, 1.0f, 0.5f});
-    area->AddComponent<MeshFilter>()->setSharedMesh(YardArt::Get().AreaQuad());
-    auto* highlight = area->AddComponent<MeshRenderer>();
-    highlight->setSharedMaterials({YardArt::Get().Area()});
-    highlight->setCastShadows(false);
-    YardClips::AddAreaClips(*area->AddComponent<Animation>());
-    branch->m_Area = highlight;
     branch->m_StraightRailTemplate = YardPrefabs::StraightRail();
-    auto* box = branchObject->AddComponent<BoxCollider>();
-    box->setCenter({0.0f, 0.5f, 0.0f});
-    box->setSize({2.0f, TrackLayout::kBranchBoxHeight, TrackLayout::kBranchBoxWidth});
-    box->setIsTrigger(true);
-    branchObject->AddComponent<AudioSource>()->setClip(YardSounds::Get(YardSounds::kSelect));
+    LevelBuilder::AddBranchTargets(*branch, area, {0.0f, 0.5f, 0.0f},
+                                   {2.0f, TrackLayout::kBranchBoxHeight, TrackLayout::kBranchBoxWidth});
 
     auto* piece = root->AddComponent<SupportRails>();
     piece->m_RailBranch = branch;

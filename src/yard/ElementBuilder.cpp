@@ -22,10 +22,10 @@
 #include "platform/core/SceneObject.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Text.h"
 #include "track/Rail.h"
+#include "yard/LevelBuilder.h"
 #include "yard/YardCamera.h"
 
 namespace ym {
@@ -39,17 +39,7 @@ SceneObject* Child(const std::string& name, SceneObject* parent, const Vec3& loc
 }
 
 MeshRenderer* Model(SceneObject* o, MeshRef mesh, MaterialRef material) {
-    o->AddComponent<MeshFilter>()->setSharedMesh(std::move(mesh));
-    auto* renderer = o->AddComponent<MeshRenderer>();
-    renderer->setSharedMaterials({std::move(material)});
-    return renderer;
-}
-
-MeshRenderer* Models(SceneObject* o, MeshRef mesh, std::vector<MaterialRef> materials) {
-    o->AddComponent<MeshFilter>()->setSharedMesh(std::move(mesh));
-    auto* renderer = o->AddComponent<MeshRenderer>();
-    renderer->setSharedMaterials(std::move(materials));
-    return renderer;
+    return LevelBuilder::AddModel(o, std::move(mesh), {std::move(material)});
 }
 
 // The bomb's count plate, as a scale of the round badge.
@@ -102,9 +92,9 @@ void ElementBuilder::BuildPassengers(const PassengerData& data, const TrackLayou
         root->setLocalScale(Vec3(1.5f));
 
         SceneObject* body = Child("Body", root);
-        Models(body, art.PassengerBody(), {art.Color(data.color), art.Trim()});
+        LevelBuilder::AddModel(body, art.PassengerBody(), {art.Color(data.color), art.Trim()});
         SceneObject* head = Child("Head", body, {0.0f, 0.9f, 0.0f});
-        Models(head, art.PassengerHead(), {art.Skin(), art.Hair()});
+        LevelBuilder::AddModel(head, art.PassengerHead(), {art.Skin(), art.Hair()});
         SceneObject* arm = Child("Arm", body, {0.235f, 0.71f, 0.0f});
         Model(arm, art.PassengerArm(), art.Color(data.color));
 
@@ -152,7 +142,7 @@ Barrier* ElementBuilder::BuildBarrier(const BarrierData& data, const TrackLayout
     SceneObject* post = Child("Post", root, {-ElementClips::kBarrierReach, 0.0f, 0.0f});
     Model(post, art.BarrierPost(), art.Painted());
     SceneObject* arm = Child("Arm", root, {-ElementClips::kBarrierReach, ElementClips::kBarrierPivot, 0.0f});
-    Models(arm, art.BarrierArm(), {art.Color(data.color), art.White(), art.Trim()});
+    LevelBuilder::AddModel(arm, art.BarrierArm(), {art.Color(data.color), art.White(), art.Trim()});
 
     AddSymbol(arm, data.color, {1.0f, 0.125f, 0.0f}, 1.05f);
     auto* barrier = root->AddComponent<Barrier>();
@@ -196,7 +186,7 @@ void ElementBuilder::BuildSwitch(const SwitchData& data, const TrackLayout::Spot
     root->setRotation(Across(spot));
     Model(Child("Stand", root, {1.1f, 0.0f, 0.0f}), art.SwitchStand(), art.Painted());
     SceneObject* lever = Child("Lever", root, {1.1f, 0.34f, 0.0f});
-    Models(lever, art.SwitchLever(), {art.Color(data.barrier), art.Steel()});
+    LevelBuilder::AddModel(lever, art.SwitchLever(), {art.Color(data.barrier), art.Steel()});
     auto* sw = root->AddComponent<Switch>();
     sw->m_Barrier = barrier;
     sw->m_Switch = lever;
@@ -239,7 +229,8 @@ void ElementBuilder::BuildCarried(const RailcarData& data, const Vec3& position,
         // behind it in view.
         model->setLocalEulerAngles({45.0f, 0.0f, 0.0f});
         model->setLocalScale(Vec3(0.8f));
-        MeshRenderer* renderer = Models(model, art.KeyMesh(), {art.Color(*data.key), art.White()});
+        MeshRenderer* renderer =
+            LevelBuilder::AddModel(model, art.KeyMesh(), {art.Color(*data.key), art.White()});
         // The symbol on the bow's face, which looks along -z.
         constexpr float k = YardArt::kCarriedScale;
         SceneObject* bow = Child("Bow", model, Vec3(0.0f, YardArt::kKeyBowHeight, -0.025f) * k);
@@ -352,9 +343,7 @@ void ElementBuilder::AddSymbol(SceneObject* parent, ElementColor color, const Ve
     o->setLocalPosition(local);
     o->setLocalScale(Vec3(scale));
     o->setLayer(parent->layer());
-    o->AddComponent<MeshFilter>()->setSharedMesh(YardArt::Get().Symbol(color));
-    auto* renderer = o->AddComponent<MeshRenderer>();
-    renderer->setSharedMaterials({YardArt::Get().SymbolInk()});
+    MeshRenderer* renderer = Model(o, YardArt::Get().Symbol(color), YardArt::Get().SymbolInk());
     renderer->setCastShadows(false);
     auto* symbol = o->AddComponent<ColorSymbol>();
     symbol->m_Renderer = renderer;

@@ -52,13 +52,6 @@ SceneObject* Child(const char* name, SceneObject* parent, const Vec3& localPosit
     return o;
 }
 
-MeshRenderer* AddModel(SceneObject* o, MeshRef mesh, std::vector<MaterialRef> materials) {
-    o->AddComponent<MeshFilter>()->setSharedMesh(std::move(mesh));
-    auto* renderer = o->AddComponent<MeshRenderer>();
-    renderer->setSharedMaterials(std::move(materials));
-    return renderer;
-}
-
 AudioSource* AddSound(SceneObject* o, const char* sound, bool loop = false) {
     auto* source = o->AddComponent<AudioSource>();
     source->setClip(YardSounds::Get(sound));
@@ -75,7 +68,8 @@ Railcar* BuildRailcar(const RailcarData& data, const std::string& name, const Ve
 
     SceneObject* body = Child("Body", root);
     body->setLayer(Layers::kIgnoreRaycast);
-    MeshRenderer* renderer = AddModel(body, art.RailcarBody(), {art.Color(data.color), art.Trim()});
+    MeshRenderer* renderer =
+        LevelBuilder::AddModel(body, art.RailcarBody(), {art.Color(data.color), art.Trim()});
     SceneObject* front = Child("FrontWheel", root, {0.0f, 0.0f, TrackLayout::kRailLength * 0.5f});
     SceneObject* back = Child("BackWheel", root, {0.0f, 0.0f, -TrackLayout::kRailLength * 0.5f});
     SceneObject* seat = Child("PassengerPoint", root, {0.0f, 0.7f, 0.0f});
@@ -86,11 +80,11 @@ Railcar* BuildRailcar(const RailcarData& data, const std::string& name, const Ve
     // The question mark stands over the roof, leaning back towards the camera, and bobs.
     SceneObject* question = Child("QuestionMark", roof, {0.0f, YardClips::kQuestionMarkHeight, 0.0f});
     question->setLocalEulerAngles({YardClips::kQuestionMarkLean, 0.0f, 0.0f});
-    AddModel(question, art.QuestionMark(), {art.White()})->setCastShadows(false);
+    LevelBuilder::AddModel(question, art.QuestionMark(), {art.White()})->setCastShadows(false);
     YardClips::AddQuestionMarkClip(*question->AddComponent<Animation>());
     question->SetActive(false);
     SceneObject* chains = Child("Chains", root);
-    AddModel(chains, art.Chains(), {art.Steel()});
+    LevelBuilder::AddModel(chains, art.Chains(), {art.Steel()});
     chains->SetActive(false);
 
     auto* railcar = root->AddComponent<Railcar>();
@@ -136,7 +130,7 @@ Locomotive* BuildLocomotive(const TrackLayout::Siding& siding, SceneObject* pare
     SceneObject* root = Child(("Locomotive " + siding.id).c_str(), parent);
     root->setPosition(siding.locomotive);
     SceneObject* body = Child("Body", root);
-    AddModel(body, art.LocomotiveMesh(), {art.Painted()});
+    LevelBuilder::AddModel(body, art.LocomotiveMesh(), {art.Painted()});
     auto* locomotive = root->AddComponent<Locomotive>();
     auto* box = root->AddComponent<BoxCollider>();
     box->setCenter({0.0f, 0.7f, -0.2f});
@@ -162,20 +156,34 @@ RailBranch* BuildBranch(const TrackLayout::Siding& siding, SceneObject* parent) 
 
     SceneObject* area = Child("Area", root);
     area->setLocalScale({1.0f, 1.0f, siding.boxSize.z / 4.0f});
-    MeshRenderer* highlight = AddModel(area, YardArt::Get().AreaQuad(), {YardArt::Get().Area()});
-    highlight->setCastShadows(false);
-    YardClips::AddAreaClips(*area->AddComponent<Animation>());
-    branch->m_Area = highlight;
-
-    auto* box = root->AddComponent<BoxCollider>();
-    box->setCenter({0.0f, siding.boxSize.y * 0.5f - 0.5f, 0.0f});
-    box->setSize(siding.boxSize);
-    box->setIsTrigger(true);
-    AddSound(root, YardSounds::kSelect);
+    LevelBuilder::AddBranchTargets(*branch, area, {0.0f, siding.boxSize.y * 0.5f - 0.5f, 0.0f},
+                                   siding.boxSize);
     return branch;
 }
 
 }  // namespace
+
+MeshRenderer* LevelBuilder::AddModel(SceneObject* o, MeshRef mesh, std::vector<MaterialRef> materials) {
+    o->AddComponent<MeshFilter>()->setSharedMesh(std::move(mesh));
+    auto* renderer = o->AddComponent<MeshRenderer>();
+    renderer->setSharedMaterials(std::move(materials));
+    return renderer;
+}
+
+void LevelBuilder::AddBranchTargets(RailBranch& branch, SceneObject* area, const Vec3& boxCenter,
+                                    const Vec3& boxSize) {
+    MeshRenderer* highlight = AddModel(area, YardArt::Get().AreaQuad(), {YardArt::Get().Area()});
+    highlight->setCastShadows(false);
+    YardClips::AddAreaClips(*area->AddComponent<Animation>());
+    branch.m_Area = highlight;
+
+    SceneObject& root = branch.sceneObject();
+    auto* box = root.AddComponent<BoxCollider>();
+    box->setCenter(boxCenter);
+    box->setSize(boxSize);
+    box->setIsTrigger(true);
+    AddSound(&root, YardSounds::kSelect);
+}
 
 Rail* LevelBuilder::BuildRail(const TrackLayout::Rail& layout, SceneObject* parent, bool spawnable) {
     YardArt& art = YardArt::Get();
@@ -185,11 +193,11 @@ Rail* LevelBuilder::BuildRail(const TrackLayout::Rail& layout, SceneObject* pare
     auto* rail = root->AddComponent<Rail>();
 
     SceneObject* model = Child("Model", root);
-    AddModel(model, TrackModels::TrackMesh(layout), {art.Painted()});
+    LevelBuilder::AddModel(model, TrackModels::TrackMesh(layout), {art.Painted()});
     rail->m_RailModel = model;
     if (layout.kind == TrackLayout::Rail::Kind::Siding) {
         SceneObject* empty = Child("Empty", root);
-        MeshRenderer* marker = AddModel(empty, art.EmptyMarker(), {art.Marker()});
+        MeshRenderer* marker = LevelBuilder::AddModel(empty, art.EmptyMarker(), {art.Marker()});
         marker->setCastShadows(false);
         empty->SetActive(false);
         rail->m_Empty = empty;
@@ -288,18 +296,19 @@ bool LevelBuilder::Build(const LevelData& level, const std::string& source, std:
     if (level.firework) ElementBuilder::BuildFirework(layout, elements);
 
     SceneObject* ground = SceneObject::Create("Ground");
-    MeshRenderer* groundModel = AddModel(ground, art.GroundMesh(), {art.Ground()});
+    MeshRenderer* groundModel = LevelBuilder::AddModel(ground, art.GroundMesh(), {art.Ground()});
     groundModel->setCastShadows(false);
     groundModel->setStatic(true);
     SceneObject* setting = SceneObject::Create("Setting");
     setting->setLayer(Layers::kIgnoreRaycast);
-    MeshRenderer* flat = AddModel(setting, SceneryModels::Setting(layout, false).front(), {art.Painted()});
+    MeshRenderer* flat =
+        LevelBuilder::AddModel(setting, SceneryModels::Setting(layout, false).front(), {art.Painted()});
     flat->setCastShadows(false);
     flat->setStatic(true);
     for (const MeshRef& tile : SceneryModels::Setting(layout, true)) {
         SceneObject* trees = Child("Trees", setting);
         trees->setLayer(Layers::kIgnoreRaycast);
-        AddModel(trees, tile, {art.Painted()})->setStatic(true);
+        LevelBuilder::AddModel(trees, tile, {art.Painted()})->setStatic(true);
     }
 
     SceneObject* cameraObject = SceneObject::Create("Main Camera");
@@ -342,7 +351,7 @@ bool LevelBuilder::Build(const LevelData& level, const std::string& source, std:
         SceneObject* arrow = Child("Arrow", mount, {0.0f, YardClips::kPointerHeight, 0.0f});
         arrow->setLayer(Layers::kIgnoreRaycast);
         arrow->setLocalRotation(math::Euler(YardCamera::kPitch, 0.0f, 180.0f));
-        AddModel(arrow, YardArt::Get().Pointer(), {YardArt::Get().Painted()});
+        LevelBuilder::AddModel(arrow, YardArt::Get().Pointer(), {YardArt::Get().Painted()});
         YardClips::AddPointerClip(*arrow->AddComponent<Animation>());
         for (const auto& step : level.tutorial) {
             tutorial->m_FromBranches.emplace_back(info->FindSiding(step.from));

@@ -1,13 +1,18 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "levelfile/LevelData.h"
 #include "levelfile/TrackLayout.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 
 namespace ym {
 
+class MeshRenderer;
 class Rail;
+class RailBranch;
 class SceneObject;
 
 // Turns a level description into the objects of its scene: the track (rails with their joints and
@@ -21,6 +26,14 @@ public:
 
     // One rail piece from its layout, as a child of `parent` (placed at the layout's world position).
     static Rail* BuildRail(const TrackLayout::Rail& layout, SceneObject* parent, bool spawnable = false);
+
+    // Gives `o` a model: the mesh, drawn with one material per slot. The renderer, for its settings.
+    static MeshRenderer* AddModel(SceneObject* o, MeshRef mesh, std::vector<MaterialRef> materials);
+    // What a siding is tapped by and shows its selection with, a level's or a booster piece's: the
+    // highlight on `area`, and on the branch's own object a trigger box (centre and size in its
+    // space) and the select sound.
+    static void AddBranchTargets(RailBranch& branch, SceneObject* area, const Vec3& boxCenter,
+                                 const Vec3& boxSize);
 };
 
 }  // namespace ym

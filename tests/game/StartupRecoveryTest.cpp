@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/storage/FileKeyValueStore.h"
 #include "platform/storage/MemoryKeyValueStore.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
@@ -20,6 +20,7 @@
 #include "screens/ScreenManager.h"
 #include "screens/UnscaledAnimation.h"
 #include "support/GameFixture.h"
+#include "support/TempFiles.h"
 #include "yard/LevelCatalog.h"
 
 namespace ym {
@@ -28,12 +29,11 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path TempPath(const std::string& stem) {
-    return fs::path(testing::TempDir()) / (stem + "-" + std::to_string(getpid()) + ".json");
+    return test::TempPath(stem + ".json");
 }
 
 nlohmann::json ReadJson(const fs::path& file) {
-    std::ifstream in(file);
-    return nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+    return nlohmann::json::parse(TextFile::Read(file).text, nullptr, /*allow_exceptions=*/false);
 }
 
 class StartupRecoveryTest : public test::GameTest {};

@@ -2,7 +2,6 @@
 // the host's application-pausing event.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,25 +13,13 @@
 #include "platform/storage/MemoryKeyValueStore.h"
 #include "profile/FaresLevel.h"
 #include "profile/User.h"
-#include "runner/ScriptRunner.h"
-#include "support/EngineFixture.h"
-#include "yard/GameSetup.h"
+#include "support/RunnerFixture.h"
 
 namespace ym {
 namespace {
 
-class ProfileSavesTest : public test::EngineTest {
+class ProfileSavesTest : public test::RunnerTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        GameSetup::Install(*engine);
-        runner = std::make_unique<ScriptRunner>(*engine, ScriptRunner::Options{kFrame});
-    }
-    void TearDown() override {
-        runner.reset();
-        EngineTest::TearDown();
-    }
-
     MemoryKeyValueStore& store() { return static_cast<MemoryKeyValueStore&>(engine->store()); }
 
     void LoadFares() {
@@ -51,8 +38,6 @@ protected:
         }
         return read;
     }
-
-    std::unique_ptr<ScriptRunner> runner;
 };
 
 // The kill test relies on this yard: if its moves stopped boarding passengers, it would check nothing.

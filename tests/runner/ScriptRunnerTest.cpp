@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include "game/Game.h"
 #include "runner/Script.h"
 #include "support/GameFixture.h"
+#include "support/TempFiles.h"
 #include "yard/LevelInfo.h"
 
 namespace ym {
@@ -39,7 +39,7 @@ TEST_F(ScriptRunnerTest, LoadsALevelByNameNumberOrFile) {
     ASSERT_TRUE(runner->LoadLevel("Level_1", error)) << error;
     EXPECT_EQ(ActiveScene(), "Level_1");
 
-    const fs::path file = fs::path(testing::TempDir()) / ("Yard-" + std::to_string(getpid()) + ".json");
+    const fs::path file = test::TempPath("Yard.json");
     std::ofstream(file) << test::kTwoMoveLevel;
     ASSERT_TRUE(runner->LoadLevel(file.string(), error)) << error;
     EXPECT_EQ(ActiveScene(), "Sim_" + file.stem().string());
@@ -52,7 +52,7 @@ TEST_F(ScriptRunnerTest, ABadLevelFailsWithOneLineNamingTheFileAndTheField) {
     EXPECT_FALSE(runner->LoadLevel("Level_404", error));
     EXPECT_EQ(error, "Level_404: no such level file or level name");
 
-    const fs::path file = fs::path(testing::TempDir()) / ("Bad-" + std::to_string(getpid()) + ".json");
+    const fs::path file = test::TempPath("Bad.json");
     std::ofstream(file) << R"({"name": "Bad", "sidings": [{"id": "A", "rails": 2, "railcars": ["purpel"]}]})";
     error.clear();
     EXPECT_FALSE(runner->LoadLevel(file.string(), error));

@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/text/TextFile.h"
+#include "support/TempFiles.h"
 
 namespace ym {
 namespace {
@@ -29,14 +30,11 @@ std::string Quote(const std::string& text) {
 }
 
 std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return TextFile::Read(file).text;
 }
 
 fs::path Temp(const std::string& name) {
-    return fs::path(testing::TempDir()) / ("sim-" + std::to_string(getpid()) + "-" + name);
+    return test::TempPath("sim-" + name);
 }
 
 fs::path WriteTemp(const std::string& name, const std::string& text) {

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 
+#include "platform/text/TextFile.h"
 #include "runner/SoakCase.h"
 #include "runner/SoakRun.h"
 
@@ -52,6 +51,8 @@ TEST(SoakCaseTest, AFileThatIsNoCaseSaysWhyInOneLine) {
         {"[]", "c.json: not a JSON object"},
         {R"({"level": 1, "seed": 1, "profile": {}, "script": [], "note": 1})",
          "c.json: unknown key \"note\""},
+        // Echoed as every reader echoes what it is given.
+        {R"({"no\bte\u007f": 1})", R"(c.json: unknown key "no\u0008te\u007f")"},
         {R"({"level": 0, "seed": 1, "profile": {}, "script": []})",
          "c.json: level expects a level number from 1 to 999"},
         {R"({"level": 1, "seed": -1, "profile": {}, "script": []})", "c.json: seed expects a whole number"},
@@ -127,11 +128,10 @@ TEST(SoakRunTest, EveryKeptCasePlaysThrough) {
         if (entry.path().extension() != ".json") continue;
         ++found;
         SCOPED_TRACE(entry.path().string());
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
+        const TextFile text = TextFile::Read(entry.path());
+        ASSERT_TRUE(text.ok()) << text.Reason();
         std::string error;
-        const auto kept = SoakCase::Parse(text.str(), entry.path().string(), error);
+        const auto kept = SoakCase::Parse(text.text, entry.path().string(), error);
         ASSERT_TRUE(kept) << error;
         const SoakRun::Outcome outcome = SoakRun::Replay(*kept, true);
         EXPECT_EQ(outcome.kind, Kind::Passed) << SoakRun::KindName(outcome.kind) << ": " << outcome.detail;

@@ -128,17 +128,8 @@ TEST_P(AllLevelsTest, ARandomWalkGoesAsTheSolverSays) {
     ASSERT_TRUE(runner->LoadLevel(LevelFile(n), error)) << error;
 
     std::mt19937 random(static_cast<unsigned>(n));
-    std::vector<uint8_t> state(static_cast<std::size_t>(rules->stateBytes())), next(state.size());
-    rules->Initial(state.data());
-    std::vector<Move> walk;
-    for (int step = 0; step < 20; ++step) {
-        Move options[SolverRules::kMaxMoves];
-        const int count = rules->Moves(state.data(), options);
-        if (count == 0) break;
-        walk.push_back(options[std::uniform_int_distribution<int>(0, count - 1)(random)]);
-        if (rules->Apply(state.data(), walk.back(), next.data()) != Outcome::Moved) break;
-        state.swap(next);
-    }
+    const std::vector<Move> walk = RandomWalk(*rules, random, 20);
+    std::vector<uint8_t> state(static_cast<std::size_t>(rules->stateBytes()));
     rules->Initial(state.data());
     Replay(*rules, walk, state);
 }

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,29 +13,17 @@
 #include "game/Game.h"
 #include "platform/core/Find.h"
 #include "railcar/Railcar.h"
-#include "runner/ScriptRunner.h"
 #include "solver/Solver.h"
-#include "support/EngineFixture.h"
+#include "support/RunnerFixture.h"
 #include "track/RailBranch.h"
-#include "yard/GameSetup.h"
 #include "yard/LevelInfo.h"
 
 namespace ym::test {
 
-class GameReplayTest : public EngineTest {
+class GameReplayTest : public RunnerTest {
 protected:
     using Move = SolverRules::Move;
     using Outcome = SolverRules::Outcome;
-
-    void SetUp() override {
-        EngineTest::SetUp();
-        GameSetup::Install(*engine);
-        runner = std::make_unique<ScriptRunner>(*engine, ScriptRunner::Options{});
-    }
-    void TearDown() override {
-        runner.reset();
-        EngineTest::TearDown();
-    }
 
     Game::State GameState() const {
         const Game* game = FindFirst<Game>();
@@ -121,6 +109,23 @@ protected:
         return outcome;
     }
 
+    // Up to `steps` moves from the level's start by the rules, each drawn from those offered; it
+    // ends early at a win, a loss or a yard with no move left.
+    static std::vector<Move> RandomWalk(const SolverRules& rules, std::mt19937& random, int steps) {
+        std::vector<uint8_t> state(static_cast<std::size_t>(rules.stateBytes())), next(state.size());
+        rules.Initial(state.data());
+        std::vector<Move> walk;
+        for (int step = 0; step < steps; ++step) {
+            Move options[SolverRules::kMaxMoves];
+            const int count = rules.Moves(state.data(), options);
+            if (count == 0) break;
+            walk.push_back(options[std::uniform_int_distribution<int>(0, count - 1)(random)]);
+            if (rules.Apply(state.data(), walk.back(), next.data()) != Outcome::Moved) break;
+            state.swap(next);
+        }
+        return walk;
+    }
+
     // The same from the level's start, which must match too.
     Outcome ReplayFromStart(const SolverRules& rules, const std::vector<Move>& moves,
                             const std::string& name) {
@@ -129,8 +134,6 @@ protected:
         ExpectSameYard(rules, state.data(), name + " at the start");
         return Replay(rules, moves, state, name);
     }
-
-    std::unique_ptr<ScriptRunner> runner;
 };
 
 }  // namespace ym::test

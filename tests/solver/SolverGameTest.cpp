@@ -178,17 +178,7 @@ TEST_F(SolverGameTest, RandomPlayAgreesWithTheGameMoveByMove) {
             SCOPED_TRACE(level.name + " walk " + std::to_string(walk));
             const auto rules = Start(level.file);
             ASSERT_TRUE(rules);
-            std::vector<uint8_t> state(static_cast<std::size_t>(rules->stateBytes())), next(state.size());
-            rules->Initial(state.data());
-            std::vector<Move> walkMoves;
-            for (int step = 0; step < 14; ++step) {
-                Move options[SolverRules::kMaxMoves];
-                const int n = rules->Moves(state.data(), options);
-                if (n == 0) break;
-                walkMoves.push_back(options[std::uniform_int_distribution<int>(0, n - 1)(random)]);
-                if (rules->Apply(state.data(), walkMoves.back(), next.data()) != Outcome::Moved) break;
-                state.swap(next);
-            }
+            const std::vector<Move> walkMoves = RandomWalk(*rules, random, 14);
             moves += static_cast<int>(walkMoves.size());
             Replay(*rules, walkMoves, level.name);
             if (HasFatalFailure()) return;

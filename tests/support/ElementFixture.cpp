@@ -1,11 +1,11 @@
 #include "support/ElementFixture.h"
 
 #include "game/Game.h"
+#include "hud/ScreenPoint.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/Camera.h"
 #include "platform/scene/AsyncOperation.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Vibrator.h"
@@ -16,22 +16,10 @@
 #include "runner/ScriptRunner.h"
 #include "track/Rail.h"
 #include "track/RailBranch.h"
-#include "yard/GameSetup.h"
 #include "yard/LevelCatalog.h"
 #include "yard/LevelInfo.h"
 
 namespace ym::test {
-
-void ElementTest::SetUp() {
-    EngineTest::SetUp();
-    GameSetup::Install(*engine);
-    runner = std::make_unique<ScriptRunner>(*engine, ScriptRunner::Options{kFrame});
-}
-
-void ElementTest::TearDown() {
-    runner.reset();
-    EngineTest::TearDown();
-}
 
 void ElementTest::LoadYard(const std::string& json) {
     LevelCatalog::RegisterText(engine->scenes(), kScene, json, "yard.json");
@@ -69,10 +57,9 @@ void ElementTest::Booster(const std::string& name) {
 void ElementTest::TapBranch(const RailBranch* branch) {
     ASSERT_NE(branch, nullptr);
     const BoxCollider* box = branch->GetComponent<BoxCollider>();
-    Camera* camera = Camera::main();
-    ASSERT_TRUE(box && camera);
-    const Vec3 screen = camera->WorldToScreenPoint(box->bounds().center());
-    engine->input().QueueTap(Vec2(screen.x, screen.y));
+    Vec2 point;
+    ASSERT_TRUE(box && ScreenPoint::OfCollider(*box, point));
+    engine->input().QueueTap(point);
     Step();
 }
 

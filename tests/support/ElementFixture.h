@@ -1,12 +1,10 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "profile/UserData.h"
-#include "runner/ScriptRunner.h"
-#include "support/EngineFixture.h"
+#include "support/RunnerFixture.h"
 
 namespace ym {
 
@@ -20,13 +18,10 @@ namespace test {
 // A whole game set up as it runs (GameSetup::Install), with a small yard built from inline level JSON
 // and played through the runner's real taps: the screen point where a siding, a locomotive or a HUD
 // button shows goes through the engine's input as a press would.
-class ElementTest : public EngineTest {
+class ElementTest : public RunnerTest {
 protected:
     // The inline level is registered under this scene name, so that a retry reloads the same yard.
     static constexpr const char* kScene = "Level_1";
-
-    void SetUp() override;
-    void TearDown() override;
 
     // Builds the yard and steps until its branches have assembled and nothing moves.
     void LoadYard(const std::string& json);
@@ -77,8 +72,6 @@ protected:
     std::size_t Pulses() const;
     std::vector<std::string> AnalyticsEvents() const;
     int Count(const std::string& event) const;
-
-    std::unique_ptr<ScriptRunner> runner;
 };
 
 }  // namespace test

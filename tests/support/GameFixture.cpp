@@ -3,28 +3,16 @@
 #include <sstream>
 
 #include "game/Game.h"
+#include "hud/ScreenPoint.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
 #include "platform/services/Analytics.h"
 #include "platform/storage/MemoryKeyValueStore.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "profile/User.h"
-#include "yard/GameSetup.h"
 #include "yard/LevelCatalog.h"
 
 namespace ym::test {
-
-void GameTest::SetUp() {
-    EngineTest::SetUp();
-    GameSetup::Install(*engine);
-    runner = std::make_unique<ScriptRunner>(*engine, ScriptRunner::Options{kFrame});
-}
-
-void GameTest::TearDown() {
-    runner.reset();
-    EngineTest::TearDown();
-}
 
 MemoryKeyValueStore& GameTest::store() const {
     return dynamic_cast<MemoryKeyValueStore&>(engine->store());
@@ -91,13 +79,11 @@ void GameTest::Do(ScriptAction::Kind kind) {
 
 void GameTest::TapUI(Component* widget) {
     ASSERT_NE(widget, nullptr);
-    const Canvas* canvas = widget->sceneObject().GetComponentInParent<Canvas>();
     const RectTransform* rect = widget->GetComponent<RectTransform>();
-    ASSERT_TRUE(canvas && rect) << widget->sceneObject().name() << " is not on a canvas";
-    Vec3 centre(0.0f);
-    for (const Vec3& corner : rect->worldCorners()) centre += corner * 0.25f;
-    const Vec3 screen = canvas->WorldToScreenPoint(centre);
-    engine->input().QueueTap(Vec2(screen.x, screen.y));
+    Vec2 point;
+    ASSERT_TRUE(rect && ScreenPoint::OfWidget(*rect, point))
+        << widget->sceneObject().name() << " is not on a canvas";
+    engine->input().QueueTap(point);
     Step();
 }
 

@@ -1,14 +1,12 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/services/Log.h"
 #include "profile/UserData.h"
-#include "runner/ScriptRunner.h"
-#include "support/EngineFixture.h"
+#include "support/RunnerFixture.h"
 
 namespace ym {
 
@@ -21,11 +19,8 @@ namespace test {
 
 // The whole game on a fresh headless engine: everything a run registers, a profile and an attempt
 // counter that start afresh, and a script runner to drive the game the way a player would.
-class GameTest : public EngineTest {
+class GameTest : public RunnerTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
     // The engine's default backends.
     MemoryKeyValueStore& store() const;
     RecordingAnalyticsSink& analytics() const;
@@ -60,8 +55,6 @@ protected:
     // The level scene's Game (nullptr between scenes).
     static Game* CurrentGame();
     std::vector<std::string> LogLines(LogSink::Level level) const;
-
-    std::unique_ptr<ScriptRunner> runner;
 };
 
 // A small level that any test can play: two moves win it ("A>B A>C"); no tutorial.

@@ -6,10 +6,12 @@
 #include "art/YardSounds.h"
 #include "elements/Barrier.h"
 #include "elements/RailcarBomb.h"
+#include "elements/RailcarLock.h"
 #include "levelfile/TrackLayout.h"
 #include "platform/Engine.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationClip.h"
+#include "platform/animation/Animator.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Find.h"
@@ -211,29 +213,32 @@ Railcar* MakeRailcar(const std::string& name, const Vec3& position, ElementColor
     return railcar;
 }
 
-Barrier* MakeBarrier(const std::string& name, RailJoint* a, RailJoint* b) {
+namespace {
+
+// A closed barrier at `position` with its clips, not yet told where it stands on the track.
+Barrier* BarrierWithClips(const std::string& name, const Vec3& position) {
     SceneObject* root = SceneObject::Create(name);
-    root->setPosition(a->sceneObject().position());
+    root->setPosition(position);
     auto* animation = root->AddComponent<Animation>();
     animation->setPlayAutomatically(false);
     for (const char* clip : {"BarrierOpen", "BarrierClose", "BarrierShake"})
         animation->AddClip(EmptyClip(clip), clip);
     auto* barrier = root->AddComponent<Barrier>();
     barrier->m_Animation = animation;
+    return barrier;
+}
+
+}  // namespace
+
+Barrier* MakeBarrier(const std::string& name, RailJoint* a, RailJoint* b) {
+    Barrier* barrier = BarrierWithClips(name, a->sceneObject().position());
     barrier->m_RailJoints = {Ref<RailJoint>(a), Ref<RailJoint>(b)};
     return barrier;
 }
 
 Barrier* MakeBarrierAt(const std::string& name, const Vec3& crossPoint) {
-    SceneObject* root = SceneObject::Create(name);
-    root->setPosition(crossPoint);
-    auto* animation = root->AddComponent<Animation>();
-    animation->setPlayAutomatically(false);
-    for (const char* clip : {"BarrierOpen", "BarrierClose", "BarrierShake"})
-        animation->AddClip(EmptyClip(clip), clip);
-    auto* barrier = root->AddComponent<Barrier>();
-    barrier->m_Animation = animation;
-    barrier->m_CrossPoint = root;
+    Barrier* barrier = BarrierWithClips(name, crossPoint);
+    barrier->m_CrossPoint = &barrier->sceneObject();
     return barrier;
 }
 
@@ -247,6 +252,15 @@ RailcarBomb* MakeBomb(const std::string& name, const Vec3& position, int turns) 
     bomb->m_Fire = fire;
     bomb->m_TurnText = label->AddComponent<Text>();
     return bomb;
+}
+
+RailcarLock* AddLock(Railcar* car) {
+    SceneObject* o = SceneObject::Create("Lock", &car->sceneObject());
+    o->AddComponent<Animator>();
+    auto* lock = o->AddComponent<RailcarLock>();
+    lock->setRailcar(car);
+    car->setRailcarLock(lock);
+    return lock;
 }
 
 }  // namespace hand

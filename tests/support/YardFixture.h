@@ -15,6 +15,7 @@ class RailBranch;
 class RailJoint;
 class Railcar;
 class RailcarBomb;
+class RailcarLock;
 class Rails;
 class RecordingAudioBackend;
 class RecordingVibrator;
@@ -84,6 +85,8 @@ Barrier* MakeBarrierAt(const std::string& name, const Vec3& crossPoint);
 // A burning bomb with `turns` turns and a label, at `position` (a railcar created later at the same
 // spot takes it).
 RailcarBomb* MakeBomb(const std::string& name, const Vec3& position, int turns);
+// A lock with an animator (for its shake) put on a railcar that is already built.
+RailcarLock* AddLock(Railcar* car);
 
 }  // namespace hand
 

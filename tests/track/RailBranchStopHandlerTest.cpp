@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "elements/RailcarBomb.h"
-#include "elements/RailcarLock.h"
-#include "platform/animation/Animator.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
 #include "railcar/Locomotive.h"
@@ -25,14 +23,6 @@ protected:
         bomb->sceneObject().SetParent(&car->sceneObject(), true);
         car->setBomb(bomb);
         return bomb;
-    }
-    RailcarLock* Lock(Railcar* car) {
-        SceneObject* o = SceneObject::Create("Lock", &car->sceneObject());
-        o->AddComponent<Animator>();
-        auto* lock = o->AddComponent<RailcarLock>();
-        lock->setRailcar(car);
-        car->setRailcarLock(lock);
-        return lock;
     }
 };
 
@@ -119,7 +109,7 @@ TEST_F(StopHandlerTest, ACompleteSidingHoldingALockShakesItAndSendsNoTrain) {
     ASSERT_TRUE(LoadLevel(R"({"sidings": [{"id": "A", "rails": 2, "railcars": ["blue"]},
                                           {"id": "B", "rails": 2, "railcars": ["blue"]},
                                           {"id": "C", "rails": 2, "railcars": ["red"]}]})"));
-    Lock(CarAt("B", 0));
+    test::hand::AddLock(CarAt("B", 0));
     Tap("A");
     Tap("B");
     ASSERT_TRUE(StepUntilIdle());

@@ -8,9 +8,7 @@
 
 #include "boosters/SupportUndoButton.h"
 #include "elements/Barrier.h"
-#include "elements/RailcarLock.h"
 #include "levelfile/TrackLayout.h"
-#include "platform/animation/Animator.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
@@ -30,15 +28,6 @@ using Kind = RecordingAudioBackend::Event::Kind;
 
 class TapRulesTest : public test::YardTest {
 protected:
-    // Puts a lock with an animator on a railcar.
-    RailcarLock* Lock(Railcar* car) {
-        SceneObject* o = SceneObject::Create("Lock", &car->sceneObject());
-        o->AddComponent<Animator>();
-        auto* lock = o->AddComponent<RailcarLock>();
-        lock->setRailcar(car);
-        car->setRailcarLock(lock);
-        return lock;
-    }
     static std::vector<std::string> Names(const std::vector<Railcar*>& cars) {
         std::vector<std::string> out;
         for (Railcar* r : cars) out.push_back(r->sceneObject().name());
@@ -76,7 +65,7 @@ class TapTableTest : public TapRulesTest, public ::testing::WithParamInterface<T
 TEST_P(TapTableTest, TapsLeaveTheExpectedSelection) {
     const TapCase& c = GetParam();
     ASSERT_TRUE(LoadLevel(std::string(R"({"sidings": )") + c.sidings + "}"));
-    for (auto [id, index] : c.locks) Lock(CarAt(id, index));
+    for (auto [id, index] : c.locks) test::hand::AddLock(CarAt(id, index));
     for (const char* id : c.taps) Tap(id);
     EXPECT_EQ(Names(Selection()), c.selection);
     EXPECT_EQ(Shakes(), c.shakes);

@@ -12,9 +12,9 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
-#include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "yard/ElementBuilder.h"
+#include "yard/LevelBuilder.h"
 #include "yard/YardCamera.h"
 
 namespace ym {
@@ -24,8 +24,7 @@ namespace {
 SceneObject* AddModel(const char* name, SceneObject* parent, MeshRef mesh,
                       std::vector<MaterialRef> materials) {
     SceneObject* o = SceneObject::Create(name, parent);
-    o->AddComponent<MeshFilter>()->setSharedMesh(std::move(mesh));
-    o->AddComponent<MeshRenderer>()->setSharedMaterials(std::move(materials));
+    LevelBuilder::AddModel(o, std::move(mesh), std::move(materials));
     return o;
 }
 

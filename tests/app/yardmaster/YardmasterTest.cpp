@@ -70,7 +70,7 @@ Result RunGame(const std::vector<std::string>& args, const std::vector<std::stri
 }
 
 std::filesystem::path TempPng(const std::string& stem) {
-    return std::filesystem::path(testing::TempDir()) / (stem + "-" + std::to_string(getpid()) + ".png");
+    return test::TempPath(stem + ".png");
 }
 
 struct Image {
