@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hud/ScreenPoint.h"
 #include "platform/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -89,19 +90,15 @@ bool HintHand::ScreenToParent(const Vec2& screen, Vec2& point) const {
 }
 
 bool HintHand::PointOf(const BoxCollider* siding, Vec2& point) const {
-    const Camera* camera = m_Camera.get();
-    if (!siding || !camera) return false;
-    const Vec3 screen = camera->WorldToScreenPoint(siding->bounds().center());
-    return ScreenToParent({screen.x, screen.y}, point);
+    Vec2 screen;
+    return siding && ScreenPoint::OfCollider(*siding, m_Camera.get(), screen) &&
+           ScreenToParent(screen, point);
 }
 
 bool HintHand::PointOf(const RectTransform* widget, Vec2& point) const {
-    const Canvas* canvas = m_WidgetCanvas.get();
-    if (!widget || !canvas) return false;
-    Vec3 centre(0.0f);
-    for (const Vec3& corner : widget->worldCorners()) centre += corner * 0.25f;
-    const Vec3 screen = canvas->WorldToScreenPoint(centre);
-    return ScreenToParent({screen.x, screen.y}, point);
+    Vec2 screen;
+    return widget && ScreenPoint::OfWidget(*widget, m_WidgetCanvas.get(), screen) &&
+           ScreenToParent(screen, point);
 }
 
 void HintHand::OnUpdate() {

@@ -5,6 +5,7 @@
 
 #include "advice/YardIdle.h"
 #include "game/Game.h"
+#include "hud/ScreenPoint.h"
 #include "platform/Engine.h"
 #include "platform/core/Find.h"
 #include "platform/core/SceneObject.h"
@@ -80,7 +81,8 @@ void StatusPublisher::Read(Engine& engine, Status& status) const {
             Siding& siding = status.sidings[count++];
             // Kept from frame to frame: the ids change only with the level.
             if (siding.id != target.id) siding.id = target.id;
-            const Vec3 screen = camera->WorldToScreenPoint(box->bounds().center());
+            Vec2 screen;
+            ScreenPoint::OfCollider(*box, camera, screen);
             siding.x = Thousandths(screen.x, engine.screen().width);
             // The screen's origin is at its bottom left; a page's is at its top left.
             siding.y = 1000 - Thousandths(screen.y, engine.screen().height);
