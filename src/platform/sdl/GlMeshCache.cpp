@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/render/MeshCalculator.h"
+#include "platform/render/MeshSlots.h"
 #include "platform/sdl/GlErrors.h"
 #include "platform/sdl/GlShaders.h"
 #include "platform/sdl/InstanceStream.h"
@@ -72,29 +73,25 @@ const GlMesh& GlMeshCache::Get(const MeshRef& mesh) {
 void GlMeshCache::Upload(const Mesh& mesh, GlMesh& out) {
     ++m_Uploads;
     const std::size_t count = mesh.vertices.size();
-    if (count == 0 || mesh.indices.empty()) return;
-    if (std::any_of(mesh.indices.begin(), mesh.indices.end(), [&](uint32_t i) { return i >= count; })) {
-        Log::Error("renderer: mesh \"" + mesh.name + "\" has indices beyond its " + std::to_string(count) +
-                   " vertices; it is not drawn");
+    if (!MeshSlots::Drawable(mesh)) {
+        if (!MeshSlots::IndicesInRange(mesh))
+            Log::Error("renderer: mesh \"" + mesh.name + "\" has indices beyond its " +
+                       std::to_string(count) + " vertices; it is not drawn");
         return;
     }
 
     // What the mesh leaves out is derived here, once.
     std::vector<Vec3> derivedNormals;
-    const std::vector<Vec3>* normals = &mesh.normals;
-    if (mesh.normals.size() != count) {
-        derivedNormals = MeshCalculator::TriangleNormals(mesh);
-        normals = &derivedNormals;
-    }
+    const std::vector<Vec3>& normals = MeshSlots::Normals(mesh, derivedNormals);
     std::vector<Vec3> derivedOutline;
     const std::vector<Vec3>* outline = &mesh.uv1;
     if (mesh.uv1.size() != count) {
-        if (normals == &mesh.normals) {
+        if (&normals == &mesh.normals) {
             derivedOutline = MeshCalculator::AveragedNormals(mesh);
         } else {
             Mesh withNormals;
             withNormals.vertices = mesh.vertices;
-            withNormals.normals = *normals;
+            withNormals.normals = normals;
             derivedOutline = MeshCalculator::AveragedNormals(withNormals);
         }
         outline = &derivedOutline;
@@ -105,7 +102,7 @@ void GlMeshCache::Upload(const Mesh& mesh, GlMesh& out) {
     for (std::size_t i = 0; i < count; ++i) {
         Vertex& v = vertices[i];
         std::memcpy(v.position, &mesh.vertices[i], sizeof(v.position));
-        std::memcpy(v.normal, &(*normals)[i], sizeof(v.normal));
+        std::memcpy(v.normal, &normals[i], sizeof(v.normal));
         std::memcpy(v.outlineNormal, &(*outline)[i], sizeof(v.outlineNormal));
         const Vec4 c = i < mesh.colors.size() ? mesh.colors[i] : Vec4(1.0f);
         v.color[0] = Channel(c.x);

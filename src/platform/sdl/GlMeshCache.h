@@ -17,7 +17,7 @@ struct GlMesh {
     unsigned int vbo = 0;
     unsigned int ibo = 0;
     unsigned int indexType = 0;  // GL_UNSIGNED_SHORT or GL_UNSIGNED_INT
-    uint32_t indexCount = 0;     // 0 for a mesh that cannot be drawn (none, or bad indices)
+    uint32_t indexCount = 0;     // 0 for a mesh that cannot be drawn (see MeshSlots::Drawable)
     // A sphere around the vertices, in the mesh's own space, for culling, and their box.
     Vec3 boundsCenter{0.0f};
     float boundsRadius = 0.0f;

@@ -18,6 +18,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshSlots.h"
 #include "platform/sdl/GlShaders.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Canvas.h"
@@ -395,7 +396,7 @@ void GlesRenderer::DrawCasters(bool staticOnes, const Plane planes[6], uint32_t 
             continue;
         MeshBatcher::Draw& draw = m_Opaque.emplace_back();
         draw.key.gpu = item.gpu;
-        draw.key.count = item.gpu->indexCount;
+        draw.key.count = MeshSlots::Whole(item.gpu->indexCount).count;
         draw.key.mirrored = item.mirrored;
         draw.model = &item.model;
         ++m_Stats.shadowCasters;
@@ -471,30 +472,23 @@ void GlesRenderer::BuildDraws(const Camera& camera, const Mat4& viewProjection) 
     for (const Item& item : m_Items) {
         if (!(mask & Layers::Mask(item.layer)) || !SphereVisible(planes, item.center, item.radius)) continue;
         const auto& materials = *item.materials;
-        const auto& submeshes = item.mesh->submeshes;
         const float depth = glm::dot(item.center - eye, forward);
         const bool outlined = item.layer == Layers::kOutlines;
         // One draw per material slot that has both a material and an index range.
-        const std::size_t slots = submeshes.empty() ? 1 : std::min(submeshes.size(), materials.size());
+        const std::size_t slots = MeshSlots::Count(*item.mesh, materials.size());
         bool opaque = false;
         for (std::size_t s = 0; s < slots; ++s) {
             const Material* material = materials[s].get();
             if (!material) continue;
-            uint32_t first = 0;
-            uint32_t count = item.gpu->indexCount;
-            if (!submeshes.empty()) {
-                first = std::min(submeshes[s].first, count);
-                count = std::min(submeshes[s].second, count - first);
-                count -= count % 3;
-            }
-            if (count == 0) continue;
+            const MeshSlots::Range range = MeshSlots::Slot(*item.mesh, s, item.gpu->indexCount);
+            if (range.empty()) continue;
             const Vec4 color = material->color();
             const bool transparent = material->transparent();
             if (transparent && color.w <= kInvisibleAlpha) continue;
             MeshBatcher::Draw& draw = transparent ? m_Transparent.emplace_back() : m_Opaque.emplace_back();
             draw.key.gpu = item.gpu;
-            draw.key.first = first;
-            draw.key.count = count;
+            draw.key.first = range.first;
+            draw.key.count = range.count;
             draw.key.lightMask = item.lightMask;
             draw.key.lit = material->lit();
             draw.key.receiveShadows = item.receiveShadows;
@@ -513,7 +507,7 @@ void GlesRenderer::BuildDraws(const Camera& camera, const Mat4& viewProjection) 
         if (opaque && outlined) {
             MeshBatcher::Draw& draw = m_Outlined.emplace_back();
             draw.key.gpu = item.gpu;
-            draw.key.count = item.gpu->indexCount;
+            draw.key.count = MeshSlots::Whole(item.gpu->indexCount).count;
             draw.key.mirrored = item.mirrored;
             draw.model = &item.model;
         }

@@ -4,8 +4,8 @@
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "platform/render/Layers.h"
-#include "platform/render/MeshCalculator.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshSlots.h"
 
 namespace ym {
 
@@ -65,36 +65,22 @@ void StaticBatch::Merge() {
         const MeshRef& source = *m_PendingMeshes[i];
         m_HeldMeshes.push_back(source);
         const Mesh& mesh = *source;
-        const std::size_t vertexCount = mesh.vertices.size();
-        // Such a mesh is not drawn on its own either.
-        if (std::any_of(mesh.indices.begin(), mesh.indices.end(),
-                        [&](uint32_t k) { return k >= vertexCount; }))
-            continue;
+        // Left out here as it would be on its own.
+        if (!MeshSlots::Drawable(mesh)) continue;
         std::vector<Vec3> derived;
-        const std::vector<Vec3>* normals = &mesh.normals;
-        if (mesh.normals.size() != vertexCount) {
-            derived = MeshCalculator::TriangleNormals(mesh);
-            normals = &derived;
-        }
+        const std::vector<Vec3>& normals = MeshSlots::Normals(mesh, derived);
         const glm::mat3 linear(member.model);
         const glm::mat3 normalMatrix = glm::inverseTranspose(linear);
         // A mirrored object's triangles turn the other way round in world space.
         const bool mirrored = glm::determinant(linear) < 0.0f;
         const auto& materials = member.renderer->sharedMaterials();
-        const std::size_t slots =
-            mesh.submeshes.empty() ? 1 : std::min(mesh.submeshes.size(), materials.size());
+        const std::size_t slots = MeshSlots::Count(mesh, materials.size());
         for (std::size_t s = 0; s < slots; ++s) {
             const MaterialRef& material = materials[s];
             if (!material) continue;
-            const auto total = static_cast<uint32_t>(mesh.indices.size());
-            uint32_t first = 0;
-            uint32_t count = total;
-            if (!mesh.submeshes.empty()) {
-                first = std::min(mesh.submeshes[s].first, total);
-                count = std::min(mesh.submeshes[s].second, total - first);
-            }
-            count -= count % 3;
-            if (count == 0) continue;
+            const MeshSlots::Range range =
+                MeshSlots::Slot(mesh, s, static_cast<uint32_t>(mesh.indices.size()));
+            if (range.empty()) continue;
 
             auto same = [&](const Group& g) {
                 return g.materials.front() == material && g.layer == member.layer &&
@@ -120,15 +106,15 @@ void StaticBatch::Merge() {
             Group& group = *it;
             Mesh& out = *meshes[static_cast<std::size_t>(it - m_Groups.begin())];
 
-            remap.assign(vertexCount, -1);
-            for (uint32_t k = first; k < first + count; k += 3) {
+            remap.assign(mesh.vertices.size(), -1);
+            for (uint32_t k = range.first; k < range.first + range.count; k += 3) {
                 uint32_t corners[3];
                 for (int c = 0; c < 3; ++c) {
                     const uint32_t v = mesh.indices[k + static_cast<uint32_t>(c)];
                     if (remap[v] < 0) {
                         remap[v] = static_cast<int32_t>(out.vertices.size());
                         const Vec3 world(member.model * Vec4(mesh.vertices[v], 1.0f));
-                        const Vec3 n = normalMatrix * (*normals)[v];
+                        const Vec3 n = normalMatrix * normals[v];
                         const float length = glm::length(n);
                         out.vertices.push_back(world);
                         out.normals.push_back(length > 1e-12f ? n / length : Vec3(0.0f));

@@ -197,6 +197,26 @@ TEST_F(SceneRenderTest, SubmeshesTakeTheirSlotsMaterials) {
     EXPECT_TRUE(Bluish(PixelAt(split, PixelOf({0.6f, 1.0f, 0.0f}))));
 }
 
+TEST_F(SceneRenderTest, AMeshWithoutAWholeTriangleCostsNoDraw) {
+    BuildStage();
+    const Screenshot stage = Frame();
+    const RenderStats before = renderer.stats();
+    // Two corners of a triangle, plain and outlined, in plain view and in the sun.
+    auto corners = test::BoxMesh(Vec3(1.0f), Vec3(0.0f, 0.5f, 0.0f));
+    corners->indices.resize(2);
+    test::AddModel("Plain", corners, kRed, Vec3(-0.6f, 0.0f, 0.0f));
+    test::AddModel("Outlined", corners, kRed, Vec3(0.6f, 0.0f, 0.0f))
+        ->sceneObject()
+        .setLayer(Layers::kOutlines);
+    const Screenshot& after = Frame();
+    ASSERT_TRUE(renderer.stats().drawn);
+    EXPECT_EQ(CountDifferent(stage, after, 0), 0);
+    EXPECT_EQ(renderer.stats().drawCalls, before.drawCalls);
+    EXPECT_EQ(renderer.stats().meshes, before.meshes);
+    EXPECT_EQ(renderer.stats().shadowCasters, before.shadowCasters);
+    EXPECT_EQ(renderer.stats().outlined, 0);
+}
+
 TEST_F(SceneRenderTest, TransparentMaterialsBlendBackToFrontOverOpaqueOnes) {
     BuildStage();
     sun->setShadows(false);
