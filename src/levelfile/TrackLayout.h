@@ -88,6 +88,9 @@ struct TrackLayout {
     // Reads nothing but the sidings (their ids, rails and locomotives): a level's track is known as
     // soon as its sidings are, so the parser's layout is the builder's.
     static TrackLayout Build(const LevelData& level);
+    // How many layouts Build has made in this process: a level start makes one, shared by the
+    // parser, the level builder and the stuck watch's rules.
+    static int BuildCount();
 
     // Exact: two builds of one level agree to the bit.
     bool operator==(const TrackLayout&) const = default;
