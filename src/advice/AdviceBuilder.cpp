@@ -181,7 +181,8 @@ HintHand* Hand(SceneObject* parent) {
 
 }  // namespace
 
-StuckWatch* AdviceBuilder::Build(const LevelData& level, Canvas& hud, std::vector<Ref<RailBranch>> sidings,
+StuckWatch* AdviceBuilder::Build(const LevelData& level, const TrackLayout& track, Canvas& hud,
+                                 std::vector<Ref<RailBranch>> sidings,
                                  std::vector<std::vector<Ref<Railcar>>> railcars) {
     SceneObject* canvas = &hud.sceneObject();
     RetryButton* retry = canvas->GetComponentInChildren<RetryButton>();
@@ -197,7 +198,7 @@ StuckWatch* AdviceBuilder::Build(const LevelData& level, Canvas& hud, std::vecto
     auto* watch = advice->AddComponent<StuckWatch>();
     std::string error;
     // A level past the solver's limits gets no watch's word, only the rules.
-    if (auto rules = SolverRules::Build(level, error)) watch->m_Rules.emplace(std::move(*rules));
+    if (auto rules = SolverRules::Build(level, track, error)) watch->m_Rules.emplace(std::move(*rules));
     watch->m_Sidings = std::move(sidings);
     watch->m_Railcars = std::move(railcars);
     watch->m_Banner = Banner(advice, halos);

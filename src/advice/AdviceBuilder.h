@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "levelfile/LevelData.h"
+#include "levelfile/TrackLayout.h"
 #include "platform/core/Ref.h"
 
 namespace ym {
@@ -20,8 +21,10 @@ public:
     static constexpr const char* kNoMoves = "No moves left";
     static constexpr const char* kDeadEnd = "This yard can't be cleared any more: undo or retry";
 
-    // `sidings` in level order, `railcars` per siding as the level put them, from the head.
-    static StuckWatch* Build(const LevelData& level, Canvas& hud, std::vector<Ref<RailBranch>> sidings,
+    // `track` is the level's, built and checked by the level builder; `sidings` in level order,
+    // `railcars` per siding as the level put them, from the head.
+    static StuckWatch* Build(const LevelData& level, const TrackLayout& track, Canvas& hud,
+                             std::vector<Ref<RailBranch>> sidings,
                              std::vector<std::vector<Ref<Railcar>>> railcars);
 };
 

@@ -186,8 +186,7 @@ bool Spot(Reader& r, const Json& json, const std::string& field, const TrackLayo
                              "\" (a siding id, or two neighbouring pieces of the lead such as \"A/B\")");
 }
 
-bool ParseElements(Reader& r, const Json& json, LevelData& level) {
-    const TrackLayout layout = TrackLayout::Build(level);
+bool ParseElements(Reader& r, const Json& json, const TrackLayout& layout, LevelData& level) {
     const bool passengers = ForEachEntry(
         r, json, "passengers", {"color", "siding", "rail", "count"}, {"color", "siding", "rail"},
         [&](const Json& p, const std::string& f) {
@@ -276,6 +275,17 @@ bool ParseElements(Reader& r, const Json& json, LevelData& level) {
 
 std::optional<LevelData> LevelParser::ParseText(const std::string& text, const std::string& source,
                                                 std::string& error) {
+    TrackLayout track;
+    return ParseText(text, source, error, track);
+}
+
+std::optional<LevelData> LevelParser::ParseFile(const std::filesystem::path& file, std::string& error) {
+    TrackLayout track;
+    return ParseFile(file, error, track);
+}
+
+std::optional<LevelData> LevelParser::ParseText(const std::string& text, const std::string& source,
+                                                std::string& error, TrackLayout& track) {
     Reader r(source);
     Json json;
     try {
@@ -328,17 +338,20 @@ std::optional<LevelData> LevelParser::ParseText(const std::string& text, const s
         level.sidings.push_back(std::move(siding));
     }
     if (!ParseTutorial(r, json, level)) return fail();
-    if (!ParseElements(r, json, level)) return fail();
+    // The elements' places are on the track of the sidings alone, all read by now.
+    track = TrackLayout::Build(level);
+    if (!ParseElements(r, json, track, level)) return fail();
     return level;
 }
 
-std::optional<LevelData> LevelParser::ParseFile(const std::filesystem::path& file, std::string& error) {
+std::optional<LevelData> LevelParser::ParseFile(const std::filesystem::path& file, std::string& error,
+                                                TrackLayout& track) {
     const TextFile read = TextFile::Read(file);
     if (!read.ok()) {
         error = file.filename().string() + ": " + read.Reason();
         return std::nullopt;
     }
-    return ParseText(read.text, file.filename().string(), error);
+    return ParseText(read.text, file.filename().string(), error, track);
 }
 
 }  // namespace ym

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "levelfile/LevelData.h"
+#include "levelfile/TrackLayout.h"
 
 namespace ym {
 
@@ -21,6 +22,14 @@ public:
     static std::optional<LevelData> ParseText(const std::string& text, const std::string& source,
                                               std::string& error);
     static std::optional<LevelData> ParseFile(const std::filesystem::path& file, std::string& error);
+
+    // The same, and when the level parses `track` is the track its elements' places were found on:
+    // TrackLayout::Build of that level, not yet checked by the track validator. A level start builds
+    // its scene on it instead of building it again.
+    static std::optional<LevelData> ParseText(const std::string& text, const std::string& source,
+                                              std::string& error, TrackLayout& track);
+    static std::optional<LevelData> ParseFile(const std::filesystem::path& file, std::string& error,
+                                              TrackLayout& track);
 };
 
 }  // namespace ym

@@ -10,6 +10,8 @@ namespace {
 using Joint = TrackLayout::Joint;
 using RailLayout = TrackLayout::Rail;
 
+int g_Builds = 0;
+
 Vec3 Bezier(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, float t) {
     const float u = 1.0f - t;
     return u * u * u * p0 + 3.0f * u * u * t * p1 + 3.0f * u * t * t * p2 + t * t * t * p3;
@@ -57,7 +59,12 @@ std::vector<Vec3> TrackLayout::CurveBetween(const Joint& a, const Joint& b) {
     return points;
 }
 
+int TrackLayout::BuildCount() {
+    return g_Builds;
+}
+
 TrackLayout TrackLayout::Build(const LevelData& level) {
+    ++g_Builds;
     TrackLayout layout;
     const int n = static_cast<int>(level.sidings.size());
     // No siding, no track: the file reader refuses such a level, but a caller may build one.

@@ -34,11 +34,13 @@ struct TrackLayout {
     struct Joint {
         Vec3 position{0.0f};
         Vec3 outward{0.0f};  // the direction of travel when leaving the rail through this joint
+        bool operator==(const Joint&) const = default;
     };
     struct Path {
         int from = 0;
         int to = 0;
         std::vector<Vec3> points;  // from joint `from` to joint `to`
+        bool operator==(const Path&) const = default;
     };
     struct Rail {
         enum class Kind { Siding, Fork, Stub };
@@ -50,6 +52,7 @@ struct TrackLayout {
         std::vector<Path> paths;
         int siding = -1;         // the siding that lists it, or -1
         int indexInSiding = -1;  // branch order: 0 at the head
+        bool operator==(const Rail&) const = default;
     };
     struct Siding {
         std::string id;
@@ -60,6 +63,7 @@ struct TrackLayout {
         Vec3 locomotive{0.0f};
         bool hasLocomotive = true;
         std::vector<int> rails;  // indices into `rails`, head first
+        bool operator==(const Siding&) const = default;
     };
 
     // A meeting point of two rail ends that level elements can stand at.
@@ -71,6 +75,7 @@ struct TrackLayout {
         std::string name;  // a siding id, or "centre"
         float left = 0.0f;
         float right = 0.0f;
+        bool operator==(const LeadPiece&) const = default;
     };
 
     std::vector<Rail> rails;
@@ -80,7 +85,15 @@ struct TrackLayout {
     Vec3 boundsMin{0.0f};
     Vec3 boundsMax{0.0f};
 
+    // Reads nothing but the sidings (their ids, rails and locomotives): a level's track is known as
+    // soon as its sidings are, so the parser's layout is the builder's.
     static TrackLayout Build(const LevelData& level);
+    // How many layouts Build has made in this process: a level start makes one, shared by the
+    // parser, the level builder and the stuck watch's rules.
+    static int BuildCount();
+
+    // Exact: two builds of one level agree to the bit.
+    bool operator==(const TrackLayout&) const = default;
 
     // "A": the open end of siding A; "A/B": where the lead pieces A and B meet. False when there is
     // no such place.

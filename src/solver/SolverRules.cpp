@@ -14,6 +14,13 @@ constexpr int kPlainShown = 1;    // 1 + colour
 constexpr int kPlainHidden = 10;  // 10 + colour
 constexpr int kSpecialBase = 32;  // 32 + 4 * special + hidden + 2 * locked
 constexpr int kColors = kElementColorCount;
+
+bool SidingsFit(const LevelData& level, std::string& error) {
+    if (!level.sidings.empty() && static_cast<int>(level.sidings.size()) <= SolverRules::kMaxSidings)
+        return true;
+    error = "the solver handles 1 to " + std::to_string(SolverRules::kMaxSidings) + " sidings";
+    return false;
+}
 }  // namespace
 
 uint8_t SolverRules::PlainCode(ElementColor color, bool hidden) const {
@@ -67,15 +74,18 @@ void SolverRules::BuildTables() {
 }
 
 std::optional<SolverRules> SolverRules::Build(const LevelData& level, std::string& error) {
-    if (level.sidings.empty() || static_cast<int>(level.sidings.size()) > kMaxSidings) {
-        error = "the solver handles 1 to " + std::to_string(kMaxSidings) + " sidings";
-        return std::nullopt;
-    }
-    const TrackLayout layout = TrackLayout::Build(level);
-    if (!TrackValidator::Check(layout, error)) return std::nullopt;
+    // Before the track, whose check would refuse a yard without sidings with a reason of its own.
+    if (!SidingsFit(level, error)) return std::nullopt;
+    const TrackLayout track = TrackLayout::Build(level);
+    if (!TrackValidator::Check(track, error)) return std::nullopt;
+    return Build(level, track, error);
+}
 
+std::optional<SolverRules> SolverRules::Build(const LevelData& level, const TrackLayout& track,
+                                              std::string& error) {
+    if (!SidingsFit(level, error)) return std::nullopt;
     SolverRules rules;
-    if (!rules.m_Routes.Build(level, layout, error)) return std::nullopt;
+    if (!rules.m_Routes.Build(level, track, error)) return std::nullopt;
 
     // Sidings and the railcars that carry something.
     int offset = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "levelfile/LevelData.h"
+#include "levelfile/TrackLayout.h"
 #include "solver/SolverRoutes.h"
 #include "solver/SolverState.h"
 
@@ -48,6 +49,10 @@ public:
     // than the encoding can: over 56 railcars with a lock, key or bomb, or over 64 barriers, buttons
     // and switches together.
     static std::optional<SolverRules> Build(const LevelData& level, std::string& error);
+    // The same on the level's track already built and checked (TrackLayout::Build of `level`, passed
+    // by TrackValidator::Check), as a level start has it: the rules are those Build(level) makes.
+    static std::optional<SolverRules> Build(const LevelData& level, const TrackLayout& track,
+                                            std::string& error);
 
     int stateBytes() const { return m_StateBytes; }
     int stateWords() const { return m_StateBytes / 8; }

@@ -221,8 +221,8 @@ Rail* LevelBuilder::BuildRail(const TrackLayout::Rail& layout, SceneObject* pare
     return rail;
 }
 
-bool LevelBuilder::Build(const LevelData& level, const std::string& source, std::string& error) {
-    const TrackLayout layout = TrackLayout::Build(level);
+bool LevelBuilder::Build(const LevelData& level, const TrackLayout& layout, const std::string& source,
+                         std::string& error) {
     if (!TrackValidator::Check(layout, error)) {
         error = source + ": " + error;
         return false;
@@ -363,7 +363,7 @@ bool LevelBuilder::Build(const LevelData& level, const std::string& source, std:
     Canvas* hud =
         HudBuilder::Build({level.gift, level.boosters, {BoosterPieces::Piece(1), BoosterPieces::Piece(-1)}});
     game->m_Canvas = hud;
-    AdviceBuilder::Build(level, *hud, std::move(branches), std::move(railcars));
+    AdviceBuilder::Build(level, layout, *hud, std::move(branches), std::move(railcars));
     return true;
 }
 

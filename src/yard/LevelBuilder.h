@@ -21,8 +21,11 @@ class SceneObject;
 // knows the yard's geometry, together with TrackLayout.
 class LevelBuilder {
 public:
-    // Builds into the active scene. False, with a one-line reason, when the track is unsound.
-    static bool Build(const LevelData& level, const std::string& source, std::string& error);
+    // Builds into the active scene on `layout`, the level's track as the parser hands it out
+    // (TrackLayout::Build of `level`), which it checks and the stuck watch's rules then share. False,
+    // with a one-line reason, when the track is unsound.
+    static bool Build(const LevelData& level, const TrackLayout& layout, const std::string& source,
+                      std::string& error);
 
     // One rail piece from its layout, as a child of `parent` (placed at the layout's world position).
     static Rail* BuildRail(const TrackLayout::Rail& layout, SceneObject* parent, bool spawnable = false);

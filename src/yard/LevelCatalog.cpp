@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "levelfile/LevelParser.h"
+#include "levelfile/TrackLayout.h"
 #include "platform/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "yard/LevelBuilder.h"
@@ -29,16 +30,18 @@ int LevelCatalog::RegisterFolder(SceneManager& scenes, const std::filesystem::pa
 void LevelCatalog::RegisterFile(SceneManager& scenes, const std::string& sceneName,
                                 const std::filesystem::path& file) {
     scenes.RegisterScene(sceneName, [file](Scene&, std::string& error) {
-        const auto level = LevelParser::ParseFile(file, error);
-        return level && LevelBuilder::Build(*level, file.filename().string(), error);
+        TrackLayout track;
+        const auto level = LevelParser::ParseFile(file, error, track);
+        return level && LevelBuilder::Build(*level, track, file.filename().string(), error);
     });
 }
 
 void LevelCatalog::RegisterText(SceneManager& scenes, const std::string& sceneName, const std::string& text,
                                 const std::string& source) {
     scenes.RegisterScene(sceneName, [text, source](Scene&, std::string& error) {
-        const auto level = LevelParser::ParseText(text, source, error);
-        return level && LevelBuilder::Build(*level, source, error);
+        TrackLayout track;
+        const auto level = LevelParser::ParseText(text, source, error, track);
+        return level && LevelBuilder::Build(*level, track, source, error);
     });
 }
 

@@ -169,6 +169,23 @@ TEST(LevelParserTest, EverySampleLevelReadsAndItsTrackIsSound) {
     EXPECT_GE(count, 3);
 }
 
+TEST(LevelParserTest, TheTrackHandedOutIsTheOneTheLevelBuilds) {
+    // The elements are read after the track is built from the sidings: a layout that came to depend
+    // on anything else would be stale here, and a level start would build the wrong scene.
+    int count = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(YM_RESOURCE_DIR) / "levels")) {
+        if (entry.path().extension() != ".json") continue;
+        std::string error;
+        TrackLayout track;
+        const auto level = LevelParser::ParseFile(entry.path(), error, track);
+        ASSERT_TRUE(level) << error;
+        EXPECT_TRUE(track == TrackLayout::Build(*level)) << entry.path();
+        ++count;
+    }
+    EXPECT_GE(count, 3);
+}
+
 // --- The track checks ---
 
 TrackLayout Layout(const char* sidings) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "SolverTestLevels.h"
 #include "levelfile/LevelParser.h"
+#include "levelfile/TrackValidator.h"
 #include "solver/SolverRules.h"
 
 namespace ym {
@@ -378,6 +380,75 @@ TEST(SolverRulesTest, AYardThatIsNotTheLevelsIsNotEncoded) {
     opened.sidings[1][0].key.reset();
     ASSERT_TRUE(yard.rules.Encode(opened, out.data(), why)) << why;
     EXPECT_EQ(out, withKey);
+}
+
+// A level start gives the rules the track the parser built and the level builder checked; they must
+// be the rules the solver's tools build on their own, route for route and move for move.
+TEST(SolverRulesTest, RulesOnTheLevelStartsTrackAreTheRulesBuiltAlone) {
+    int count = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(YM_RESOURCE_DIR) / "levels")) {
+        if (entry.path().extension() != ".json") continue;
+        ++count;
+        const std::string name = entry.path().filename().string();
+        std::string error;
+        TrackLayout track;
+        const auto level = LevelParser::ParseFile(entry.path(), error, track);
+        ASSERT_TRUE(level) << error;
+        ASSERT_TRUE(TrackValidator::Check(track, error)) << name << ": " << error;
+        const auto shared = SolverRules::Build(*level, track, error);
+        ASSERT_TRUE(shared) << name << ": " << error;
+        const auto alone = SolverRules::Build(*level, error);
+        ASSERT_TRUE(alone) << name << ": " << error;
+
+        ASSERT_EQ(shared->stateBytes(), alone->stateBytes()) << name;
+        EXPECT_EQ(shared->sidingIds(), alone->sidingIds()) << name;
+        EXPECT_EQ(shared->railcarCount(), alone->railcarCount()) << name;
+        EXPECT_EQ(shared->hasTutorial(), alone->hasTutorial()) << name;
+        for (int from = 0; from < alone->sidings(); ++from) {
+            for (int to = 0; to < alone->sidings(); ++to) {
+                const SolverRoutes::Route& a = shared->routes().Get(from, to);
+                const SolverRoutes::Route& b = alone->routes().Get(from, to);
+                EXPECT_EQ(a.exists, b.exists) << name << " " << from << " to " << to;
+                EXPECT_EQ(a.barriers, b.barriers) << name << " " << from << " to " << to;
+                EXPECT_EQ(a.controls, b.controls) << name << " " << from << " to " << to;
+                EXPECT_EQ(a.passages, b.passages) << name << " " << from << " to " << to;
+            }
+        }
+
+        // A walk from the start: at every yard the same moves offered, and every one of them played
+        // to the same yard, so that barriers, controls, bombs and the tutorial all get their turn.
+        const std::size_t bytes = static_cast<std::size_t>(alone->stateBytes());
+        std::vector<uint8_t> a(bytes), b(bytes), nextA(bytes), nextB(bytes), pickedA(bytes), pickedB(bytes);
+        shared->Initial(a.data());
+        alone->Initial(b.data());
+        std::mt19937 random(static_cast<unsigned>(count));
+        for (int step = 0; step < 60; ++step) {
+            ASSERT_EQ(a, b) << name << " after " << step << " moves";
+            EXPECT_EQ(shared->LowerBound(a.data()), alone->LowerBound(b.data())) << name;
+            Move movesA[SolverRules::kMaxMoves], movesB[SolverRules::kMaxMoves];
+            const int n = shared->Moves(a.data(), movesA);
+            ASSERT_EQ(n, alone->Moves(b.data(), movesB)) << name << " after " << step << " moves";
+            ASSERT_TRUE(std::equal(movesA, movesA + n, movesB)) << name << " after " << step << " moves";
+            if (n == 0) break;
+            bool over = false;
+            const int pick = static_cast<int>(random() % static_cast<unsigned>(n));
+            for (int k = 0; k < n; ++k) {
+                const Outcome outcome = shared->Apply(a.data(), movesA[k], nextA.data());
+                EXPECT_EQ(outcome, alone->Apply(b.data(), movesB[k], nextB.data())) << name;
+                EXPECT_EQ(nextA, nextB) << name << " after " << step << " moves and move " << k;
+                if (k == pick) {
+                    over = outcome != Outcome::Moved;
+                    pickedA = nextA;
+                    pickedB = nextB;
+                }
+            }
+            if (over) break;
+            a.swap(pickedA);
+            b.swap(pickedB);
+        }
+    }
+    EXPECT_GE(count, 49);
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "advice/StuckWatch.h"
 #include "art/YardArt.h"
 #include "feedback/HapticManager.h"
 #include "feedback/Tutorial.h"
 #include "game/Game.h"
+#include "levelfile/TrackLayout.h"
 #include "platform/Engine.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
@@ -22,6 +24,7 @@
 #include "track/RailBranch.h"
 #include "track/RailJoint.h"
 #include "track/Rails.h"
+#include "yard/LevelCatalog.h"
 #include "yard/YardPrefabs.h"
 
 namespace ym {
@@ -130,6 +133,27 @@ TEST_F(LevelBuildTest, TheLevelHasItsControllersAndATutorialOnlyWhenItHasOne) {
     ASSERT_TRUE(LoadLevel(R"({"sidings": [{"id": "A", "rails": 1}]})"));
     EXPECT_EQ(FindFirst<Tutorial>(), nullptr);
     EXPECT_NE(engine->resources().LoadPrefab(YardPrefabs::kStraightRail), nullptr);
+}
+
+// Reading the file, building the scene and giving the stuck watch its rules all share one track,
+// whether the level comes as text or from a file.
+TEST_F(LevelBuildTest, ALevelStartBuildsItsTrackOnce) {
+    int before = TrackLayout::BuildCount();
+    ASSERT_TRUE(LoadLevel(kLevel));
+    EXPECT_EQ(TrackLayout::BuildCount() - before, 1);
+    // Not once for want of the rules: the watch has them.
+    ASSERT_NE(FindFirst<StuckWatch>(), nullptr);
+    EXPECT_TRUE(FindFirst<StuckWatch>()->m_Rules.has_value());
+
+    LevelCatalog::RegisterFile(engine->scenes(), "Largest",
+                               std::string(YM_RESOURCE_DIR) + "/levels/Level_49.json");
+    before = TrackLayout::BuildCount();
+    auto operation = engine->scenes().LoadSceneAsync("Largest", LoadSceneMode::Single);
+    for (int i = 0; i < 5 && !operation->isDone(); ++i) Step();
+    ASSERT_TRUE(operation->isDone() && !operation->failed()) << operation->error();
+    EXPECT_EQ(TrackLayout::BuildCount() - before, 1);
+    ASSERT_NE(FindFirst<StuckWatch>(), nullptr);
+    EXPECT_TRUE(FindFirst<StuckWatch>()->m_Rules.has_value());
 }
 
 }  // namespace
