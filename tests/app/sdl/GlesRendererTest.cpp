@@ -199,18 +199,24 @@ std::ostream& operator<<(std::ostream& out, const GlObjects& c) {
                << " textures, " << c.programs << " programs, " << c.framebuffers << " framebuffers";
 }
 
-class GlesRendererRestartTest : public test::RenderTest {};
+// A box and a world label: a frame that makes meshes, programs and the label atlas's texture.
+class GlesRendererRestartTest : public test::RenderTest {
+protected:
+    static void AddBoxAndLabel() {
+        test::AddModel("Box", test::BoxMesh(Vec3(1.0f), Vec3(0.0f, 0.5f, 0.0f)), {0.9f, 0.1f, 0.1f, 1.0f},
+                       Vec3(0.0f));
+        SceneObject* holder = SceneObject::Create("Label");
+        holder->setPosition({0.0f, 2.0f, 0.0f});
+        auto* label = holder->AddComponent<Text>();
+        label->setText("7");
+        label->setFontSize(1.0f);
+    }
+};
 
 TEST_F(GlesRendererRestartTest, InitialisingAgainLeaksNothingAndDrawsTheSameFrame) {
     BuildStage();
     camera->setClearFlags(Camera::ClearFlags::Skybox);  // the sky's own vertex array too
-    test::AddModel("Box", test::BoxMesh(Vec3(1.0f), Vec3(0.0f, 0.5f, 0.0f)), {0.9f, 0.1f, 0.1f, 1.0f},
-                   Vec3(0.0f));
-    SceneObject* holder = SceneObject::Create("Label");
-    holder->setPosition({0.0f, 2.0f, 0.0f});
-    auto* label = holder->AddComponent<Text>();
-    label->setText("7");
-    label->setFontSize(1.0f);
+    AddBoxAndLabel();
     const Screenshot first = Frame();
     const GlObjects objects = CountGlObjects();
     ASSERT_GT(objects.vertexArrays, 0);
@@ -226,13 +232,7 @@ TEST_F(GlesRendererRestartTest, InitialisingAgainLeaksNothingAndDrawsTheSameFram
 // free later as the name of somebody else's object.
 TEST_F(GlesRendererRestartTest, ShuttingDownFreesEveryGlObject) {
     BuildStage();
-    test::AddModel("Box", test::BoxMesh(Vec3(1.0f), Vec3(0.0f, 0.5f, 0.0f)), {0.9f, 0.1f, 0.1f, 1.0f},
-                   Vec3(0.0f));
-    SceneObject* holder = SceneObject::Create("Label");
-    holder->setPosition({0.0f, 2.0f, 0.0f});
-    auto* label = holder->AddComponent<Text>();
-    label->setText("7");
-    label->setFontSize(1.0f);
+    AddBoxAndLabel();
     renderer.setShowFps(true);
     Frame();
     ASSERT_GT(CountGlObjects().textures, 0);
